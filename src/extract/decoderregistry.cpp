@@ -1,0 +1,10 @@
+#include "decoder.h"
+
+DecoderFunction findDecoder(DecoderId id)
+{
+    switch (id) {
+    // Each decoder registers itself here.
+    default:
+        return {};
+    }
+}

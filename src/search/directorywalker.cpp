@@ -1,0 +1,170 @@
+#include "directorywalker.h"
+
+#include "common/paths.h"
+#include "sizelimit.h"
+
+#include <QFile>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace {
+
+// Closes the folder listing on every way out of a folder.
+struct DirCloser
+{
+    DIR *dir;
+    ~DirCloser() { closedir(dir); }
+};
+
+// Keeps the folder on the current path while it is walked.
+template <typename Stack>
+struct PathEntry
+{
+    Stack &stack;
+    ~PathEntry() { stack.pop_back(); }
+};
+
+enum class EntryKind { Folder, File, Other };
+
+EntryKind kindOf(unsigned char type, const QByteArray &nativePath)
+{
+    switch (type) {
+    case DT_DIR:
+        return EntryKind::Folder;
+    case DT_REG:
+        return EntryKind::File;
+    case DT_LNK:
+    case DT_UNKNOWN: {
+        struct stat st;
+        if (::stat(nativePath.constData(), &st) != 0)
+            return type == DT_LNK ? EntryKind::File : EntryKind::Other;  // a dangling link is a name too
+        if (S_ISDIR(st.st_mode))
+            return EntryKind::Folder;
+        return S_ISREG(st.st_mode) ? EntryKind::File : EntryKind::Other;
+    }
+    default:  // FIFOs, sockets and devices are not files to search
+        return EntryKind::Other;
+    }
+}
+
+}  // namespace
+
+QString fileErrorText(const QString &message, const QString &path)
+{
+    return QStringLiteral("Error: ") + message + QStringLiteral("\r\r") + QStringLiteral("Filename: ") + path;
+}
+
+qint64 FileSizeOf(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return qint64(st.st_size);
+}
+
+DirectoryWalker::DirectoryWalker(SearchHost &host, FileEvaluator &evaluator,
+                                 const std::atomic<bool> &stopRequested)
+    : m_host(host), m_evaluator(evaluator), m_stopRequested(stopRequested)
+{
+}
+
+void DirectoryWalker::AddAllFilesInDir(const QString &folder)
+{
+    walk(folder, QFile::encodeName(folder));
+}
+
+std::shared_ptr<const FileNameFilter> DirectoryWalker::filterFor(const OptionSnapshot &options)
+{
+    if (!m_filter || m_filter->text() != options.EditFileText ||
+        m_filter->substringMode() != options.casesensitivefile)
+        m_filter = std::make_shared<const FileNameFilter>(options.EditFileText, options.casesensitivefile);
+    return m_filter;
+}
+
+void DirectoryWalker::walk(const QString &folder, const QByteArray &nativeFolder)
+{
+    OptionSnapshot options;
+    options.dirName = folder;
+    m_host.fillOptionSnapshot(options);
+    options.EditText = trimOneLineBreak(options.EditText);
+    options.EditIgnore = trimOneLineBreak(options.EditIgnore);
+    options.EditIgnoreSizeInt64 = parseSizeLimit(options.EditIgnoreSize);
+    // Checks every mask of the filter before the folder's first name.
+    const std::shared_ptr<const FileNameFilter> filterHolder = filterFor(options);
+    const FileNameFilter &filter = *filterHolder;
+
+    DIR *dir = opendir(nativeFolder.isEmpty() ? "" : nativeFolder.constData());
+    if (!dir)
+        return;  // a folder that cannot be listed is skipped silently
+    DirCloser closer{dir};
+    struct stat self;
+    if (fstat(dirfd(dir), &self) == 0) {
+        for (const FolderId &id : m_path)
+            if (id.dev == self.st_dev && id.ino == self.st_ino)
+                return;  // a link back into the current path
+        m_path.push_back({self.st_dev, self.st_ino});
+    } else {
+        m_path.push_back({0, 0});
+    }
+    PathEntry<std::vector<FolderId>> onPath{m_path};
+
+    const QString folderWithSeparator = paths::includeTrailingSeparator(folder);
+    const QByteArray nativeWithSeparator = paths::includeTrailingSeparator(nativeFolder);
+    const bool searchesText = !options.EditText.isEmpty();
+    while (true) {
+        if (m_stopRequested.load(std::memory_order_relaxed)) {
+            m_interrupted = true;
+            m_host.interrupted();
+            break;
+        }
+        errno = 0;
+        const dirent *entry = readdir(dir);
+        if (!entry)
+            break;  // the end, or a listing that failed midway
+        const char *rawName = entry->d_name;
+        if (rawName[0] == '.' && (rawName[1] == 0 || (rawName[1] == '.' && rawName[2] == 0)))
+            continue;
+        const QByteArray nativePath = nativeWithSeparator + rawName;
+        const EntryKind kind = kindOf(entry->d_type, nativePath);
+        if (kind == EntryKind::Folder) {
+            if (options.CheckBoxIncludeSubfolders)
+                walk(folderWithSeparator + QFile::decodeName(rawName), nativePath);
+            continue;
+        }
+        if (kind != EntryKind::File)
+            continue;
+        const QString name = QFile::decodeName(rawName);
+        if (!filter.matches(name))
+            continue;
+        const QString fullName = folderWithSeparator + name;
+        if (options.EditIgnoreSizeInt64 > 0) {
+            struct stat st;
+            if (::stat(nativePath.constData(), &st) == 0 && qint64(st.st_size) > options.EditIgnoreSizeInt64)
+                continue;
+        }
+        if (searchesText)
+            m_host.searchingFile(QStringLiteral("Searching... (") + fullName + u')');
+        if (m_evaluator.isListed(options, fullName, nativePath))
+            Eklesekmi(folder, name, fullName, nativePath);
+    }
+}
+
+void DirectoryWalker::Eklesekmi(const QString &folder, const QString &name, const QString &fullName,
+                                const QByteArray &nativeFullName)
+{
+    Q_UNUSED(folder);
+    TMyRecord record;
+    record.FName = name;
+    record.FFullName = fullName;
+    record.FImageIndex = -1;
+    struct stat st;
+    if (::stat(nativeFullName.constData(), &st) == 0) {
+        record.FSize = qint64(st.st_size);
+        record.FDate = m_timeFormatter.format(qint64(st.st_mtim.tv_sec));
+        record.FDateKey = m_timeFormatter.displayedSeconds(qint64(st.st_mtim.tv_sec));
+    } else {
+        record.FSize = -1;  // vanished meanwhile: no size and no date
+    }
+    m_host.recordFound(std::move(record));
+}

@@ -1,0 +1,136 @@
+#include "fileevaluator.h"
+
+#include "common/paths.h"
+#include "common/tarvolinerror.h"
+#include "common/textfilereader.h"
+#include "textcontains.h"
+
+FileEvaluator::FileEvaluator(const RunSettings &settings, const LiveOptions &live,
+                             const std::atomic<bool> *stopRequested, ErrorReporter reportError)
+    : m_settings(settings), m_live(live), m_stopRequested(stopRequested),
+      m_reportError(std::move(reportError))
+{
+}
+
+bool FileEvaluator::isListed(const OptionSnapshot &options, const QString &path,
+                             const QByteArray &nativePath)
+{
+    if (!options.EditText.isEmpty()) {
+        const bool found =
+            options.EditTextLinesCount >= 2
+                ? FileContainsTextBlock(options.EditText, path, nativePath, options.casesensitivetext)
+                : FileContainsText(options.EditText, path, nativePath, options.casesensitivetext);
+        if (found == options.ListFilesWhereTextIsMissing)
+            return false;
+    }
+    if (!options.EditIgnore.isEmpty() &&
+        FileContainsTextBlock(options.EditIgnore, path, nativePath, options.casesensitiveignore))
+        return false;
+    return true;
+}
+
+bool FileEvaluator::FileContainsText(const QString &text, const QString &path,
+                                     const QByteArray &nativePath, bool caseSensitive)
+{
+    return evaluate(text, path, nativePath, caseSensitive, MatchMode::Lines);
+}
+
+bool FileEvaluator::FileContainsTextBlock(const QString &text, const QString &path,
+                                          const QByteArray &nativePath, bool caseSensitive)
+{
+    return evaluate(text, path, nativePath, caseSensitive, MatchMode::Block);
+}
+
+std::optional<DecoderId> FileEvaluator::decoderFor(const QString &ext) const
+{
+    const DecoderSwitches &s = m_settings.switches;
+    const DocxDecoderChoice docx = m_live.DocxDecoder.load(std::memory_order_relaxed);
+    auto available = [](DecoderId id) { return bool(findDecoder(id)); };
+    struct Row
+    {
+        bool extensionMatches;
+        bool condition;
+        DecoderId decoder;
+    };
+    const Row rows[] = {
+        {ext == u".docx", docx == DocxDecoderChoice::MicrosoftWord && s.WordAvailable,
+         DecoderId::WordAutomation},
+        {ext == u".docx", docx == DocxDecoderChoice::BuiltinDecoder, DecoderId::DocxBuiltin},
+        {ext == u".doc", s.UseWordForDoc, DecoderId::WordAutomation},
+        {ext == u".xlsx" || ext == u".xls", s.UseExcel, DecoderId::ExcelAutomation},
+        {ext == u".pptx" || ext == u".ppt" || ext == u".pps" || ext == u".ppsx", s.UsePowerpoint,
+         DecoderId::PowerPointAutomation},
+        {ext == u".pst" || ext == u".ost" || ext == u".msg" || ext == u".oft", s.UseOutlook,
+         DecoderId::OutlookAutomation},
+        {ext == u".eml", s.UseEmlDecoder, DecoderId::Eml},
+        {ext == u".mbox", s.UseMboxDecoder, DecoderId::Mbox},
+        {ext == u".rtf", s.UseRtfDecoder, DecoderId::Rtf},
+    };
+    for (const Row &row : rows)
+        if (row.extensionMatches && row.condition && available(row.decoder))
+            return row.decoder;
+    if (ext == u".pdf" && available(DecoderId::Pdf))
+        return DecoderId::Pdf;
+    return std::nullopt;
+}
+
+DecodeContext FileEvaluator::decodeContext() const
+{
+    DecodeContext context;
+    context.stopRequested = m_stopRequested;
+    context.pdfWay = m_live.pdfWay.load(std::memory_order_relaxed);
+    context.reportFileError = m_reportError;
+    return context;
+}
+
+bool FileEvaluator::evaluate(const QString &wanted, const QString &path, const QByteArray &nativePath,
+                             bool caseSensitive, MatchMode mode)
+{
+    const QString ext = paths::extensionLower(path);
+    if (const std::optional<DecoderId> id = decoderFor(ext)) {
+        // A document that cannot be decoded counts as not containing the text;
+        // the error is reported like that of a plain-text file and the walk goes on.
+        try {
+            const QString text = findDecoder(*id)(path, decodeContext());
+            return TextContains(text, wanted, caseSensitive);
+        } catch (const TarvolinError &e) {
+            m_reportError(e.message(), path);
+        } catch (const std::exception &e) {
+            m_reportError(QString::fromLocal8Bit(e.what()), path);
+        }
+        return false;
+    }
+    if (ext == u".pdf") {
+        // Without a PDF decoder, the raw bytes of the file are read as text lines.
+        return TextContains(readLinesUtf8ThenAnsi(path), wanted, caseSensitive);
+    }
+    return plainTextContains(wanted, path, nativePath, caseSensitive, mode);
+}
+
+PlainTextQuery &FileEvaluator::queryFor(const QString &wanted, bool caseSensitive, MatchMode mode)
+{
+    for (auto &q : m_queries)
+        if (q && q->mode() == mode && q->caseSensitive() == caseSensitive && q->wanted() == wanted)
+            return *q;
+    auto &slot = m_queries[m_nextQuery];
+    m_nextQuery = 1 - m_nextQuery;
+    slot = std::make_unique<PlainTextQuery>(wanted, caseSensitive, mode);
+    return *slot;
+}
+
+bool FileEvaluator::plainTextContains(const QString &wanted, const QString &path,
+                                      const QByteArray &nativePath, bool caseSensitive,
+                                      MatchMode mode)
+{
+    try {
+        PlainTextQuery &query = queryFor(wanted, caseSensitive, mode);
+        if (!m_settings.AutoDetectEncoding)
+            return query.searchFile(nativePath, m_settings.ForcedEncoding, m_buffers);
+        return query.searchFileDetected(nativePath, m_buffers);
+    } catch (const TarvolinError &e) {
+        m_reportError(e.message(), path);
+    } catch (const std::exception &e) {
+        m_reportError(QString::fromLocal8Bit(e.what()), path);
+    }
+    return false;
+}

@@ -1,0 +1,88 @@
+#include "searchrun.h"
+
+#include "common/localeformats.h"
+#include "common/paths.h"
+#include "common/tarvolinerror.h"
+#include "directorywalker.h"
+#include "fileevaluator.h"
+#include "filemasks.h"
+
+#include <QElapsedTimer>
+
+SearchRun::SearchRun(SearchHost &host, const RunSettings &settings,
+                     std::shared_ptr<const LiveOptions> live)
+    : m_host(host), m_settings(settings), m_live(std::move(live))
+{
+}
+
+SearchRun::~SearchRun()
+{
+    if (m_thread.joinable()) {
+        requestStop();
+        m_thread.join();
+    }
+}
+
+void SearchRun::start(const QString &rootFolder)
+{
+    m_stopRequested.store(false);
+    m_thread = std::thread([this, rootFolder] { run(rootFolder); });
+}
+
+void SearchRun::wait()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+RunOutcome SearchRun::run(const QString &rootFolder)
+{
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+    const LiveOptions &live = *m_live;
+    FileEvaluator evaluator(m_settings, live, &m_stopRequested,
+                            [this, &live](const QString &message, const QString &path) {
+                                if (live.ShowErrorsFlag.load(std::memory_order_relaxed))
+                                    m_host.fileError(message, path);
+                            });
+    DirectoryWalker walker(m_host, evaluator, m_stopRequested);
+    RunOutcome outcome;
+    try {
+        walker.AddAllFilesInDir(paths::excludeTrailingSeparator(rootFolder));
+        outcome.kind = walker.interrupted() ? RunOutcome::Interrupted : RunOutcome::Finished;
+    } catch (const TarvolinError &e) {
+        outcome.kind = RunOutcome::Failed;
+        outcome.errorMessage = e.message();
+    } catch (const std::exception &e) {
+        outcome.kind = RunOutcome::Failed;
+        outcome.errorMessage = QString::fromLocal8Bit(e.what());
+    }
+    outcome.elapsedSeconds = double(stopwatch.nsecsElapsed()) / 1e9;
+    if (outcome.kind == RunOutcome::Finished)
+        outcome.statusText = finishedStatusText(outcome.elapsedSeconds);
+    else if (outcome.kind == RunOutcome::Interrupted)
+        outcome.statusText = interruptedStatusText();
+    m_host.runEnded(outcome);
+    return outcome;
+}
+
+QString filterProblem(const QString &filterText, bool substringMode)
+{
+    try {
+        FileNameFilter filter(filterText, substringMode);
+    } catch (const TarvolinError &e) {
+        return e.message();
+    }
+    return {};
+}
+
+QString finishedStatusText(double elapsedSeconds)
+{
+    return QStringLiteral("Finished (Elapsed Time: ") + localeformats::formatSeconds(elapsedSeconds) +
+           QStringLiteral(" s)");
+}
+
+QString interruptedStatusText()
+{
+    return QStringLiteral("Interrupted by user");
+}
