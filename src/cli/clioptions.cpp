@@ -39,6 +39,32 @@ bool parseEncoding(const QString &name, RunSettings &settings)
     return false;
 }
 
+// "docx,rtf,eml,mbox" or "all". Without docx, DOCX files are left to the office
+// layer's Word decoder, and read as raw bytes where that is not available.
+bool parseDecoders(const QString &list, CliOptions &out)
+{
+    DecoderSwitches &s = out.settings.switches;
+    bool docx = false;
+    for (const QString &item : list.split(u',', Qt::SkipEmptyParts)) {
+        const QString name = item.trimmed().toLower();
+        if (name == QLatin1String("all")) {
+            docx = s.UseRtfDecoder = s.UseEmlDecoder = s.UseMboxDecoder = true;
+        } else if (name == QLatin1String("docx")) {
+            docx = true;
+        } else if (name == QLatin1String("rtf")) {
+            s.UseRtfDecoder = true;
+        } else if (name == QLatin1String("eml")) {
+            s.UseEmlDecoder = true;
+        } else if (name == QLatin1String("mbox")) {
+            s.UseMboxDecoder = true;
+        } else if (name != QLatin1String("none")) {
+            return false;
+        }
+    }
+    out.docxDecoder = docx ? DocxDecoderChoice::BuiltinDecoder : DocxDecoderChoice::MicrosoftWord;
+    return true;
+}
+
 }  // namespace
 
 bool parseCommandLine(const QStringList &arguments, CliOptions &out, QString &message, int &exitCode)
@@ -85,10 +111,18 @@ bool parseCommandLine(const QStringList &arguments, CliOptions &out, QString &me
         QStringLiteral("The ANSI code page, e.g. 1252, 1251, windows-1250 (default: the one of "
                        "the locale's language)."),
         QStringLiteral("NAME"));
+    const QCommandLineOption decode(QStringLiteral("decode"),
+        QStringLiteral("Documents to decode, comma-separated: docx, rtf, eml, mbox, or all "
+                       "(default: docx). Other documents are searched in their raw bytes."),
+        QStringLiteral("LIST"), QStringLiteral("docx"));
+    const QCommandLineOption pdf(QStringLiteral("pdf"),
+        QStringLiteral("How PDF files are read: pdfium (default, the page texts), xpdf (the "
+                       "pdftotext converter) or plain (the raw bytes)."),
+        QStringLiteral("WAY"), QStringLiteral("pdfium"));
     const QCommandLineOption noErrors(QStringLiteral("no-errors"),
         QStringLiteral("Do not report files that cannot be read or decoded."));
     parser.addOptions({filter, filterCase, text, textCase, ignore, ignoreCase, missing, maxSize,
-                       noSub, encoding, codePage, noErrors});
+                       noSub, encoding, codePage, decode, pdf, noErrors});
     parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("The folder to search."));
 
     exitCode = 2;
@@ -144,6 +178,21 @@ bool parseCommandLine(const QStringList &arguments, CliOptions &out, QString &me
     }
     if (parser.isSet(codePage) && !setAnsiCodePageOverride(parser.value(codePage))) {
         message = QStringLiteral("Unknown code page \"%1\".").arg(parser.value(codePage));
+        return false;
+    }
+    if (!parseDecoders(parser.value(decode), out)) {
+        message = QStringLiteral("Unknown decoder list \"%1\" (see --help).").arg(parser.value(decode));
+        return false;
+    }
+    const QString way = parser.value(pdf).toLower();
+    if (way == QLatin1String("pdfium"))
+        out.pdfWay = PdfWay::PDFium;
+    else if (way == QLatin1String("xpdf"))
+        out.pdfWay = PdfWay::Xpdf;
+    else if (way == QLatin1String("plain"))
+        out.pdfWay = PdfWay::PlainText;
+    else {
+        message = QStringLiteral("Unknown PDF way \"%1\" (see --help).").arg(parser.value(pdf));
         return false;
     }
     exitCode = 0;

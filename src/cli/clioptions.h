@@ -13,6 +13,8 @@ struct CliOptions
     OptionSnapshot options;  // the folder-independent fields
     RunSettings settings;
     bool showErrors = true;
+    DocxDecoderChoice docxDecoder = DocxDecoderChoice::BuiltinDecoder;
+    PdfWay pdfWay = PdfWay::PDFium;
 };
 
 // Parses arguments (program name first). On success returns true; otherwise

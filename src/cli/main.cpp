@@ -30,6 +30,8 @@ int main(int argc, char *argv[])
 
     auto live = std::make_shared<LiveOptions>();
     live->ShowErrorsFlag = cli.showErrors;
+    live->DocxDecoder = cli.docxDecoder;
+    live->pdfWay = cli.pdfWay;
     CliHost host(cli.options);
     SearchRun run(host, cli.settings, live);
     const RunOutcome outcome = run.run(cli.folder);
