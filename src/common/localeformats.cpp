@@ -5,29 +5,28 @@
 
 namespace localeformats {
 
-QString formatCount(qint64 value)
+QString formatCount(qint64 value, const QLocale &locale)
 {
-    QLocale locale = QLocale::system();
-    locale.setNumberOptions(QLocale::DefaultNumberOptions);
-    return locale.toString(value);
+    QLocale grouped = locale;
+    grouped.setNumberOptions(QLocale::DefaultNumberOptions);
+    return grouped.toString(value);
 }
 
-QString formatSeconds(double seconds)
+QString formatSeconds(double seconds, const QLocale &locale)
 {
-    QLocale locale = QLocale::system();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(seconds, 'f', 3);
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    return plain.toString(seconds, 'f', 3);
 }
 
-QString listSeparator()
+QString listSeparator(const QLocale &locale)
 {
-    return QLocale::system().decimalPoint() == QLatin1String(",") ? QStringLiteral(";")
+    return locale.decimalPoint() == QLatin1String(",") ? QStringLiteral(";")
                                                                   : QStringLiteral(",");
 }
 
-QString shortDateTimePattern()
+QString shortDateTimePattern(const QLocale &locale)
 {
-    const QLocale locale = QLocale::system();
     QString date = locale.dateFormat(QLocale::ShortFormat);
     // "yy" alone (not part of "yyyy") becomes "yyyy".
     static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
@@ -37,8 +36,8 @@ QString shortDateTimePattern()
 
 }  // namespace localeformats
 
-FileTimeFormatter::FileTimeFormatter()
-    : m_locale(QLocale::system()), m_pattern(localeformats::shortDateTimePattern())
+FileTimeFormatter::FileTimeFormatter(const QLocale &locale)
+    : m_locale(locale), m_pattern(localeformats::shortDateTimePattern(locale))
 {
     // Quoted literals aside, an "s" in the pattern means seconds are shown.
     bool quoted = false;

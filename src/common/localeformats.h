@@ -8,18 +8,18 @@
 namespace localeformats {
 
 // A whole number with the locale's thousands separator: "1,234".
-QString formatCount(qint64 value);
+QString formatCount(qint64 value, const QLocale &locale = QLocale::system());
 
 // Seconds with at least one integer digit and exactly three decimals, with the
 // locale's decimal separator: "0.000", "1,250".
-QString formatSeconds(double seconds);
+QString formatSeconds(double seconds, const QLocale &locale = QLocale::system());
 
 // ";" where the decimal separator is ",", else ",".
-QString listSeparator();
+QString listSeparator(const QLocale &locale = QLocale::system());
 
 // The short date format, one blank and the short time format. Two-digit years
 // are widened to four so that the text parses back to the same date.
-QString shortDateTimePattern();
+QString shortDateTimePattern(const QLocale &locale = QLocale::system());
 
 }  // namespace localeformats
 
@@ -28,7 +28,7 @@ QString shortDateTimePattern();
 class FileTimeFormatter
 {
 public:
-    FileTimeFormatter();
+    explicit FileTimeFormatter(const QLocale &locale = QLocale::system());
 
     // The local time of secsSinceEpoch in the short date-time pattern.
     QString format(qint64 secsSinceEpoch);

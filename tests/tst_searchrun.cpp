@@ -1,0 +1,312 @@
+// A whole run: the walk, the per-file decision, records, stop and errors.
+
+#include "common/localeformats.h"
+#include "search/searchrun.h"
+#include "support/recordinghost.h"
+#include "support/tempfiles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+OptionSnapshot defaults()
+{
+    OptionSnapshot o;
+    o.EditFileText = QStringLiteral("*");
+    o.CheckBoxIncludeSubfolders = true;
+    return o;
+}
+
+RunOutcome runSearch(RecordingHost &host, const QString &root, bool showErrors = true,
+                     RunSettings settings = {})
+{
+    auto live = std::make_shared<LiveOptions>();
+    live->ShowErrorsFlag = showErrors;
+    SearchRun run(host, settings, live);
+    return run.run(root);
+}
+
+}  // namespace
+
+class TestSearchRun : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void decision_data();
+    void decision();
+    void subfoldersAndOrder();
+    void sizeLimit();
+    void recordFields();
+    void stop();
+    void unreadableFiles();
+    void symlinkLoopAndSpecialFiles();
+    void invalidMaskEndsRun();
+    void optionsReadPerFolder();
+    void endTexts();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestSearchRun::initTestCase()
+{
+    // a.txt has both words, b.txt only the search word, c.txt only the ignore
+    // word, d.txt neither, e.txt is empty.
+    writeFile(m_dir, QStringLiteral("tree/a.txt"), "alpha\nbeta\n");
+    writeFile(m_dir, QStringLiteral("tree/b.txt"), "ALPHA\n");
+    writeFile(m_dir, QStringLiteral("tree/c.txt"), "beta\n");
+    writeFile(m_dir, QStringLiteral("tree/d.txt"), "gamma\n");
+    writeFile(m_dir, QStringLiteral("tree/e.txt"), "");
+}
+
+void TestSearchRun::decision_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("textCase");
+    QTest::addColumn<QString>("ignore");
+    QTest::addColumn<bool>("missing");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("names only") << "" << false << "" << false
+                                << QStringList{"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"};
+    QTest::newRow("names only, missing mode has no effect")
+        << "" << false << "" << true << QStringList{"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"};
+    QTest::newRow("text") << "alpha" << false << "" << false << QStringList{"a.txt", "b.txt"};
+    QTest::newRow("text case-sensitive") << "alpha" << true << "" << false << QStringList{"a.txt"};
+    QTest::newRow("text and ignore") << "alpha" << false << "beta" << false << QStringList{"b.txt"};
+    QTest::newRow("ignore only") << "" << false << "beta" << false << QStringList{"b.txt", "d.txt", "e.txt"};
+    QTest::newRow("missing") << "alpha" << false << "" << true << QStringList{"c.txt", "d.txt", "e.txt"};
+    QTest::newRow("missing and ignore") << "alpha" << false << "beta" << true << QStringList{"d.txt", "e.txt"};
+    QTest::newRow("trailing break trimmed") << "alpha\r\n" << true << "" << false << QStringList{"a.txt"};
+    QTest::newRow("two lines") << "alpha\r\nbeta" << true << "" << false << QStringList{"a.txt"};
+    QTest::newRow("two breaks keep one") << "beta\r\n\r\n" << true << "" << false << QStringList{"a.txt", "c.txt"};
+}
+
+void TestSearchRun::decision()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, textCase);
+    QFETCH(QString, ignore);
+    QFETCH(bool, missing);
+    QFETCH(QStringList, listed);
+    RecordingHost host;
+    host.options = defaults();
+    host.options.EditText = text;
+    host.options.EditTextLinesCount = editLineCount(text);
+    host.options.casesensitivetext = textCase;
+    host.options.EditIgnore = ignore;
+    host.options.ListFilesWhereTextIsMissing = missing;
+    const RunOutcome outcome = runSearch(host, m_dir.filePath(QStringLiteral("tree")));
+    QCOMPARE(outcome.kind, RunOutcome::Finished);
+    QCOMPARE(host.names(), listed);
+    QCOMPARE(host.endings, 1);
+    // Progress is shown only when there is a search text.
+    QCOMPARE(host.progress.isEmpty(), trimOneLineBreak(text).isEmpty());
+}
+
+void TestSearchRun::subfoldersAndOrder()
+{
+    QTemporaryDir dir;
+    writeFile(dir, QStringLiteral("top.txt"), "x");
+    writeFile(dir, QStringLiteral("sub/inner.txt"), "x");
+    writeFile(dir, QStringLiteral("sub/deeper/deep.txt"), "x");
+    writeFile(dir, QStringLiteral("sub/deeper/skip.doc"), "x");
+    RecordingHost host;
+    host.options = defaults();
+    host.options.EditFileText = QStringLiteral("*.txt");
+    runSearch(host, dir.path() + u'/');  // a trailing separator is dropped
+    QCOMPARE(host.names(), (QStringList{"deep.txt", "inner.txt", "top.txt"}));
+    for (const TMyRecord &r : host.records)
+        QVERIFY2(!r.FFullName.contains(QStringLiteral("//")), qPrintable(r.FFullName));
+    QCOMPARE(host.folders.size(), 3);
+    QCOMPARE(host.folders.first(), dir.path());
+
+    RecordingHost flat;
+    flat.options = defaults();
+    flat.options.CheckBoxIncludeSubfolders = false;
+    runSearch(flat, dir.path());
+    QCOMPARE(flat.names(), QStringList{"top.txt"});
+    QCOMPARE(flat.folders.size(), 1);
+}
+
+void TestSearchRun::sizeLimit()
+{
+    QTemporaryDir dir;
+    writeFile(dir, QStringLiteral("exact.txt"), QByteArray(1000, 'a'));
+    writeFile(dir, QStringLiteral("over.txt"), QByteArray(1001, 'a'));
+    for (const auto &[limit, names] :
+         {std::pair{QStringLiteral("1000"), QStringList{"exact.txt"}},
+          std::pair{QStringLiteral("$3E8"), QStringList{"exact.txt"}},
+          std::pair{QStringLiteral("1000 "), QStringList{"exact.txt", "over.txt"}},
+          std::pair{QStringLiteral("-5"), QStringList{"exact.txt", "over.txt"}}}) {
+        RecordingHost host;
+        host.options = defaults();
+        host.options.EditIgnoreSize = limit;
+        runSearch(host, dir.path());
+        QCOMPARE(host.names(), names);
+    }
+}
+
+void TestSearchRun::recordFields()
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("rec.txt"), "12345");
+    const QDateTime when(QDate(2024, 3, 5), QTime(14, 7, 31));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
+    file.close();
+    RecordingHost host;
+    host.options = defaults();
+    runSearch(host, dir.path());
+    QCOMPARE(host.records.size(), std::size_t(1));
+    const TMyRecord &r = host.records.front();
+    QCOMPARE(r.FName, QStringLiteral("rec.txt"));
+    QCOMPARE(r.FFullName, dir.path() + QStringLiteral("/rec.txt"));
+    QCOMPARE(r.FSize, qint64(5));
+    QCOMPARE(r.FImageIndex, -1);
+    // The date text parses back, to the time it stands for.
+    const QString pattern = localeformats::shortDateTimePattern();
+    const QDateTime parsed = QLocale::system().toDateTime(r.FDate, pattern);
+    QVERIFY2(parsed.isValid(), qPrintable(r.FDate + " / " + pattern));
+    QCOMPARE(parsed.toSecsSinceEpoch(), r.FDateKey);
+    QVERIFY(r.FDateKey <= when.toSecsSinceEpoch() && r.FDateKey > when.toSecsSinceEpoch() - 60);
+    QCOMPARE(QLocale::system().toString(QDateTime::fromSecsSinceEpoch(r.FDateKey), pattern), r.FDate);
+    QVERIFY(r.FDate.contains(QStringLiteral("2024")));
+}
+
+void TestSearchRun::stop()
+{
+    QTemporaryDir dir;
+    for (int i = 0; i < 30; ++i)
+        writeFile(dir, QStringLiteral("f%1/g.txt").arg(i), "x");
+    RecordingHost host;
+    host.options = defaults();
+    auto live = std::make_shared<LiveOptions>();
+    SearchRun run(host, {}, live);
+    host.onRecord = [&](const TMyRecord &) { run.requestStop(); };
+    const RunOutcome outcome = run.run(dir.path());
+    QCOMPARE(outcome.kind, RunOutcome::Interrupted);
+    QCOMPARE(outcome.statusText, QStringLiteral("Interrupted by user"));
+    QCOMPARE(host.records.size(), std::size_t(1));  // found records are kept
+    QVERIFY(host.interruptions >= 1);
+    QCOMPARE(host.endings, 1);
+
+    // On the worker thread, a stop from outside ends the run as well.
+    RecordingHost threaded;
+    threaded.options = defaults();
+    SearchRun second(threaded, {}, live);
+    second.requestStop();
+    second.start(dir.path());  // start() clears an earlier request
+    second.wait();
+    QCOMPARE(threaded.outcome.kind, RunOutcome::Finished);
+    QCOMPARE(threaded.records.size(), std::size_t(30));
+}
+
+void TestSearchRun::unreadableFiles()
+{
+    QTemporaryDir dir;
+    writeFile(dir, QStringLiteral("ok.txt"), "needle");
+    const QString dangling = dir.filePath(QStringLiteral("gone.txt"));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), dangling));
+    for (bool showErrors : {true, false}) {
+        RecordingHost host;
+        host.options = defaults();
+        host.options.EditText = QStringLiteral("needle");
+        host.options.EditTextLinesCount = 1;
+        host.options.ListFilesWhereTextIsMissing = true;
+        const RunOutcome outcome = runSearch(host, dir.path(), showErrors);
+        QCOMPARE(outcome.kind, RunOutcome::Finished);
+        // A file that cannot be opened lacks the text: listed in the missing mode.
+        QCOMPARE(host.names(), QStringList{"gone.txt"});
+        QCOMPARE(host.records.front().FSize, qint64(-1));
+        if (showErrors) {
+            QCOMPARE(host.errors.size(), 1);
+            QVERIFY(host.errors.first().startsWith(QStringLiteral("Error: ")));
+            QVERIFY(host.errors.first().endsWith(QStringLiteral("\r\rFilename: ") + dangling));
+        } else {
+            QVERIFY(host.errors.isEmpty());
+        }
+    }
+}
+
+void TestSearchRun::symlinkLoopAndSpecialFiles()
+{
+    QTemporaryDir dir;
+    writeFile(dir, QStringLiteral("a/file.txt"), "x");
+    QVERIFY(QFile::link(dir.path(), dir.filePath(QStringLiteral("a/back"))));   // leads to the root
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("a")), dir.filePath(QStringLiteral("alias"))));  // a sibling
+    QCOMPARE(mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.txt"))).constData(), 0600), 0);
+    RecordingHost host;
+    host.options = defaults();
+    host.options.EditText = QStringLiteral("x");
+    host.options.EditTextLinesCount = 1;
+    const RunOutcome outcome = runSearch(host, dir.path());
+    QCOMPARE(outcome.kind, RunOutcome::Finished);
+    // a/file.txt directly and through "alias"; "a/back" leads into the path and is skipped.
+    QCOMPARE(host.names(), (QStringList{"file.txt", "file.txt"}));
+}
+
+void TestSearchRun::invalidMaskEndsRun()
+{
+    QCOMPARE(filterProblem(QStringLiteral("[abc"), false), QStringLiteral("'[abc' is an invalid mask at (5)"));
+    QCOMPARE(filterProblem(QStringLiteral("[abc"), true), QString());
+    RecordingHost host;
+    host.options = defaults();
+    host.options.EditFileText = QStringLiteral("*.txt [abc");
+    const RunOutcome outcome = runSearch(host, m_dir.filePath(QStringLiteral("tree")));
+    QCOMPARE(outcome.kind, RunOutcome::Failed);
+    QCOMPARE(outcome.errorMessage, QStringLiteral("'[abc' is an invalid mask at (5)"));
+    QVERIFY(host.records.empty());
+}
+
+void TestSearchRun::optionsReadPerFolder()
+{
+    // Each folder takes its own snapshot: a change applies from the next folder on.
+    QTemporaryDir dir;
+    writeFile(dir, QStringLiteral("one.txt"), "x");
+    writeFile(dir, QStringLiteral("sub/two.txt"), "x");
+    struct ChangingHost : RecordingHost
+    {
+        void fillOptionSnapshot(OptionSnapshot &snapshot) override
+        {
+            RecordingHost::fillOptionSnapshot(snapshot);
+            if (folders.size() > 1)
+                snapshot.EditFileText = QStringLiteral("none*");
+        }
+    } host;
+    host.options = defaults();
+    runSearch(host, dir.path());
+    QCOMPARE(host.names(), QStringList{"one.txt"});
+}
+
+void TestSearchRun::endTexts()
+{
+    QCOMPARE(finishedStatusText(1.25).replace(QLocale::system().decimalPoint(), QStringLiteral(".")),
+             QStringLiteral("Finished (Elapsed Time: 1.250 s)"));
+    QCOMPARE(localeformats::formatSeconds(1.25, QLocale(QLocale::German)), QStringLiteral("1,250"));
+    QCOMPARE(localeformats::formatSeconds(0, QLocale(QLocale::English)), QStringLiteral("0.000"));
+    QCOMPARE(localeformats::formatSeconds(1234.5, QLocale(QLocale::English)), QStringLiteral("1234.500"));
+    QCOMPARE(localeformats::formatCount(1234, QLocale(QLocale::English)), QStringLiteral("1,234"));
+    QCOMPARE(localeformats::listSeparator(QLocale(QLocale::German)), QStringLiteral(";"));
+    QCOMPARE(localeformats::listSeparator(QLocale(QLocale::English)), QStringLiteral(","));
+    // Two-digit years are widened, so the text parses back to the right century.
+    QVERIFY(localeformats::shortDateTimePattern(QLocale(QLocale::English, QLocale::UnitedStates))
+                .contains(QStringLiteral("yyyy")));
+    RecordingHost host;
+    host.options = defaults();
+    const RunOutcome outcome = runSearch(host, m_dir.filePath(QStringLiteral("tree")));
+    QVERIFY(QRegularExpression(QStringLiteral("^Finished \\(Elapsed Time: \\d+[.,]\\d{3} s\\)$"))
+                .match(outcome.statusText)
+                .hasMatch());
+}
+
+QTEST_GUILESS_MAIN(TestSearchRun)
+#include "tst_searchrun.moc"
