@@ -28,9 +28,10 @@ Result runQuery(const QString &path, const QString &wanted, bool caseSensitive, 
 {
     ScanBuffers buffers;
     PlainTextQuery query(wanted, caseSensitive, mode);
+    const QByteArray native = QFile::encodeName(path);
     try {
-        const bool found = forced ? query.searchFile(QFile::encodeName(path), *forced, buffers)
-                                  : query.searchFileDetected(QFile::encodeName(path), buffers);
+        const bool found = forced ? query.searchFile(NativeFile::fromPath(native), *forced, buffers)
+                                  : query.searchFileDetected(NativeFile::fromPath(native), buffers);
         return found ? Result::Found : Result::NotFound;
     } catch (const TarvolinError &) {
         return Result::Error;
@@ -76,6 +77,7 @@ private Q_SLOTS:
     void cases();
     void chunkSeams_data();
     void chunkSeams();
+    void utf16Seams();
     void matchesDecodedReference();
     void missingFileIsAnError();
     void loadFileLines();
@@ -136,6 +138,12 @@ void TestTextSearch::cases_data()
     QTest::newRow("utf16le chosen, no mark") << utf16("Lindenhorst", true, false)
                                              << std::optional(TextEncoding::Utf16LE) << "lindenHORST" << false << L
                                              << found;
+    QTest::newRow("utf16 bytes at odd offset") << (QByteArray("\xFF\xFE", 2) + QByteArray("\0A\0B\0\0", 6))
+                                               << autoDetect << "AB" << true << L << notFound;
+    QTest::newRow("utf16 fold only ascii units") << utf16("\u0161", true, true) << autoDetect << "\u0141" << false
+                                                 << L << notFound;
+    QTest::newRow("utf16be fold") << utf16("xLiNdEn", false, true) << autoDetect << "linden" << false << L
+                                  << found;
     QTest::newRow("00 00 FE FF is UTF-16 BE") << (QByteArray("\0\0\xFE\xFF", 4) + utf16("abc", false, false))
                                               << autoDetect << "abc" << true << L << found;
     QTest::newRow("UTF-7 signature") << QByteArray("+/v8-\nM+APw-ller\n") << autoDetect << "M\u00fcller" << true << L
@@ -222,6 +230,24 @@ void TestTextSearch::chunkSeams()
     // A character cut by the seam is still valid UTF-8.
     QCOMPARE(runQuery(path, QStringLiteral("absent"), true, mode, std::optional(TextEncoding::Utf8)),
              Result::NotFound);
+}
+
+void TestTextSearch::utf16Seams()
+{
+    // A UTF-16 text across chunk seams, and the same bytes one byte off.
+    for (int offset : {262144 - 4, 262144 - 2, 262144, 262144 + 2}) {
+        for (int shift : {0, 1}) {
+            QByteArray content(600000, 'x');
+            for (int i = 1; i < content.size(); i += 2)
+                content[i] = '\0';  // "xxx..." in UTF-16 LE
+            const QByteArray needle = utf16(QStringLiteral("Lindenhorst"), true, false);
+            content.replace(offset + shift, needle.size(), needle);
+            const QString path = writeFile(m_dir, QStringLiteral("u16seam%1.txt").arg(m_files++),
+                                           QByteArray("\xFF\xFE", 2) + content);
+            QCOMPARE(runQuery(path, QStringLiteral("LINDENHORST"), false, MatchMode::Lines, std::nullopt),
+                     shift == 0 ? Result::Found : Result::NotFound);
+        }
+    }
 }
 
 void TestTextSearch::matchesDecodedReference()

@@ -6,10 +6,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-ChunkSource::ChunkSource(const QByteArray &nativePath, ScanBuffers &buffers) : m_buffers(buffers)
+ChunkSource::ChunkSource(NativeFile file, ScanBuffers &buffers) : m_buffers(buffers)
 {
     // O_NONBLOCK: never hang on a FIFO or device that slipped through.
-    m_fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    m_fd = ::openat(file.dirFd, file.name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (m_fd < 0)
         throw TarvolinError(systemErrorMessage(errno));
     try {

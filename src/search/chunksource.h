@@ -2,7 +2,19 @@
 
 #include <QByteArray>
 #include <cstddef>
+#include <fcntl.h>
 #include <vector>
+
+// A file as the system names it: name relative to the open folder dirFd, or a
+// whole path with AT_FDCWD. Opening relative to the folder spares the kernel
+// the walk along the whole path for every file.
+struct NativeFile
+{
+    int dirFd;
+    const char *name;
+
+    static NativeFile fromPath(const QByteArray &path) { return {AT_FDCWD, path.constData()}; }
+};
 
 // Buffers reused from file to file by one worker.
 struct ScanBuffers
@@ -20,7 +32,7 @@ struct ScanBuffers
 class ChunkSource
 {
 public:
-    ChunkSource(const QByteArray &nativePath, ScanBuffers &buffers);
+    ChunkSource(NativeFile file, ScanBuffers &buffers);
     ~ChunkSource();
     ChunkSource(const ChunkSource &) = delete;
     ChunkSource &operator=(const ChunkSource &) = delete;

@@ -6,6 +6,8 @@
 #include <QFile>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace {
@@ -27,7 +29,7 @@ struct PathEntry
 
 enum class EntryKind { Folder, File, Other };
 
-EntryKind kindOf(unsigned char type, const QByteArray &nativePath)
+EntryKind kindOf(unsigned char type, NativeFile file)
 {
     switch (type) {
     case DT_DIR:
@@ -37,7 +39,7 @@ EntryKind kindOf(unsigned char type, const QByteArray &nativePath)
     case DT_LNK:
     case DT_UNKNOWN: {
         struct stat st;
-        if (::stat(nativePath.constData(), &st) != 0)
+        if (::fstatat(file.dirFd, file.name, &st, 0) != 0)
             return type == DT_LNK ? EntryKind::File : EntryKind::Other;  // a dangling link is a name too
         if (S_ISDIR(st.st_mode))
             return EntryKind::Folder;
@@ -71,7 +73,7 @@ DirectoryWalker::DirectoryWalker(SearchHost &host, FileEvaluator &evaluator,
 
 void DirectoryWalker::AddAllFilesInDir(const QString &folder)
 {
-    walk(folder, QFile::encodeName(folder));
+    walk(folder, AT_FDCWD, QFile::encodeName(folder).constData());
 }
 
 std::shared_ptr<const FileNameFilter> DirectoryWalker::filterFor(const OptionSnapshot &options)
@@ -82,7 +84,7 @@ std::shared_ptr<const FileNameFilter> DirectoryWalker::filterFor(const OptionSna
     return m_filter;
 }
 
-void DirectoryWalker::walk(const QString &folder, const QByteArray &nativeFolder)
+void DirectoryWalker::walk(const QString &folder, int parentFd, const char *nativeName)
 {
     OptionSnapshot options;
     options.dirName = folder;
@@ -94,12 +96,16 @@ void DirectoryWalker::walk(const QString &folder, const QByteArray &nativeFolder
     const std::shared_ptr<const FileNameFilter> filterHolder = filterFor(options);
     const FileNameFilter &filter = *filterHolder;
 
-    DIR *dir = opendir(nativeFolder.isEmpty() ? "" : nativeFolder.constData());
-    if (!dir)
+    const int fd = ::openat(parentFd, nativeName, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = fd >= 0 ? fdopendir(fd) : nullptr;
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
         return;  // a folder that cannot be listed is skipped silently
+    }
     DirCloser closer{dir};
     struct stat self;
-    if (fstat(dirfd(dir), &self) == 0) {
+    if (fstat(fd, &self) == 0) {
         for (const FolderId &id : m_path)
             if (id.dev == self.st_dev && id.ino == self.st_ino)
                 return;  // a link back into the current path
@@ -110,7 +116,6 @@ void DirectoryWalker::walk(const QString &folder, const QByteArray &nativeFolder
     PathEntry<std::vector<FolderId>> onPath{m_path};
 
     const QString folderWithSeparator = paths::includeTrailingSeparator(folder);
-    const QByteArray nativeWithSeparator = paths::includeTrailingSeparator(nativeFolder);
     const bool searchesText = !options.EditText.isEmpty();
     while (true) {
         if (m_stopRequested.load(std::memory_order_relaxed)) {
@@ -118,18 +123,17 @@ void DirectoryWalker::walk(const QString &folder, const QByteArray &nativeFolder
             m_host.interrupted();
             break;
         }
-        errno = 0;
         const dirent *entry = readdir(dir);
         if (!entry)
             break;  // the end, or a listing that failed midway
         const char *rawName = entry->d_name;
         if (rawName[0] == '.' && (rawName[1] == 0 || (rawName[1] == '.' && rawName[2] == 0)))
             continue;
-        const QByteArray nativePath = nativeWithSeparator + rawName;
-        const EntryKind kind = kindOf(entry->d_type, nativePath);
+        const NativeFile file{fd, rawName};
+        const EntryKind kind = kindOf(entry->d_type, file);
         if (kind == EntryKind::Folder) {
             if (options.CheckBoxIncludeSubfolders)
-                walk(folderWithSeparator + QFile::decodeName(rawName), nativePath);
+                walk(folderWithSeparator + QFile::decodeName(rawName), fd, rawName);
             continue;
         }
         if (kind != EntryKind::File)
@@ -137,21 +141,21 @@ void DirectoryWalker::walk(const QString &folder, const QByteArray &nativeFolder
         const QString name = QFile::decodeName(rawName);
         if (!filter.matches(name))
             continue;
-        const QString fullName = folderWithSeparator + name;
         if (options.EditIgnoreSizeInt64 > 0) {
             struct stat st;
-            if (::stat(nativePath.constData(), &st) == 0 && qint64(st.st_size) > options.EditIgnoreSizeInt64)
+            if (::fstatat(fd, rawName, &st, 0) == 0 && qint64(st.st_size) > options.EditIgnoreSizeInt64)
                 continue;
         }
+        const QString fullName = folderWithSeparator + name;
         if (searchesText)
             m_host.searchingFile(QStringLiteral("Searching... (") + fullName + u')');
-        if (m_evaluator.isListed(options, fullName, nativePath))
-            Eklesekmi(folder, name, fullName, nativePath);
+        if (m_evaluator.isListed(options, fullName, file))
+            Eklesekmi(folder, name, fullName, file);
     }
 }
 
 void DirectoryWalker::Eklesekmi(const QString &folder, const QString &name, const QString &fullName,
-                                const QByteArray &nativeFullName)
+                                NativeFile file)
 {
     Q_UNUSED(folder);
     TMyRecord record;
@@ -159,7 +163,7 @@ void DirectoryWalker::Eklesekmi(const QString &folder, const QString &name, cons
     record.FFullName = fullName;
     record.FImageIndex = -1;
     struct stat st;
-    if (::stat(nativeFullName.constData(), &st) == 0) {
+    if (::fstatat(file.dirFd, file.name, &st, 0) == 0) {
         record.FSize = qint64(st.st_size);
         record.FDate = m_timeFormatter.format(qint64(st.st_mtim.tv_sec));
         record.FDateKey = m_timeFormatter.displayedSeconds(qint64(st.st_mtim.tv_sec));

@@ -29,9 +29,9 @@ public:
     bool interrupted() const { return m_interrupted; }
 
 private:
-    void walk(const QString &folder, const QByteArray &nativeFolder);
-    void Eklesekmi(const QString &folder, const QString &name, const QString &fullName,
-                   const QByteArray &nativeFullName);
+    // Walks folder, opened as name relative to parentFd (or a path with AT_FDCWD).
+    void walk(const QString &folder, int parentFd, const char *nativeName);
+    void Eklesekmi(const QString &folder, const QString &name, const QString &fullName, NativeFile file);
     std::shared_ptr<const FileNameFilter> filterFor(const OptionSnapshot &options);
 
     SearchHost &m_host;

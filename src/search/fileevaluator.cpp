@@ -13,32 +13,32 @@ FileEvaluator::FileEvaluator(const RunSettings &settings, const LiveOptions &liv
 }
 
 bool FileEvaluator::isListed(const OptionSnapshot &options, const QString &path,
-                             const QByteArray &nativePath)
+                             NativeFile file)
 {
     if (!options.EditText.isEmpty()) {
         const bool found =
             options.EditTextLinesCount >= 2
-                ? FileContainsTextBlock(options.EditText, path, nativePath, options.casesensitivetext)
-                : FileContainsText(options.EditText, path, nativePath, options.casesensitivetext);
+                ? FileContainsTextBlock(options.EditText, path, file, options.casesensitivetext)
+                : FileContainsText(options.EditText, path, file, options.casesensitivetext);
         if (found == options.ListFilesWhereTextIsMissing)
             return false;
     }
     if (!options.EditIgnore.isEmpty() &&
-        FileContainsTextBlock(options.EditIgnore, path, nativePath, options.casesensitiveignore))
+        FileContainsTextBlock(options.EditIgnore, path, file, options.casesensitiveignore))
         return false;
     return true;
 }
 
 bool FileEvaluator::FileContainsText(const QString &text, const QString &path,
-                                     const QByteArray &nativePath, bool caseSensitive)
+                                     NativeFile file, bool caseSensitive)
 {
-    return evaluate(text, path, nativePath, caseSensitive, MatchMode::Lines);
+    return evaluate(text, path, file, caseSensitive, MatchMode::Lines);
 }
 
 bool FileEvaluator::FileContainsTextBlock(const QString &text, const QString &path,
-                                          const QByteArray &nativePath, bool caseSensitive)
+                                          NativeFile file, bool caseSensitive)
 {
-    return evaluate(text, path, nativePath, caseSensitive, MatchMode::Block);
+    return evaluate(text, path, file, caseSensitive, MatchMode::Block);
 }
 
 std::optional<DecoderId> FileEvaluator::decoderFor(const QString &ext) const
@@ -83,7 +83,7 @@ DecodeContext FileEvaluator::decodeContext() const
     return context;
 }
 
-bool FileEvaluator::evaluate(const QString &wanted, const QString &path, const QByteArray &nativePath,
+bool FileEvaluator::evaluate(const QString &wanted, const QString &path, NativeFile file,
                              bool caseSensitive, MatchMode mode)
 {
     const QString ext = paths::extensionLower(path);
@@ -104,7 +104,7 @@ bool FileEvaluator::evaluate(const QString &wanted, const QString &path, const Q
         // Without a PDF decoder, the raw bytes of the file are read as text lines.
         return TextContains(readLinesUtf8ThenAnsi(path), wanted, caseSensitive);
     }
-    return plainTextContains(wanted, path, nativePath, caseSensitive, mode);
+    return plainTextContains(wanted, path, file, caseSensitive, mode);
 }
 
 PlainTextQuery &FileEvaluator::queryFor(const QString &wanted, bool caseSensitive, MatchMode mode)
@@ -119,14 +119,14 @@ PlainTextQuery &FileEvaluator::queryFor(const QString &wanted, bool caseSensitiv
 }
 
 bool FileEvaluator::plainTextContains(const QString &wanted, const QString &path,
-                                      const QByteArray &nativePath, bool caseSensitive,
+                                      NativeFile file, bool caseSensitive,
                                       MatchMode mode)
 {
     try {
         PlainTextQuery &query = queryFor(wanted, caseSensitive, mode);
         if (!m_settings.AutoDetectEncoding)
-            return query.searchFile(nativePath, m_settings.ForcedEncoding, m_buffers);
-        return query.searchFileDetected(nativePath, m_buffers);
+            return query.searchFile(file, m_settings.ForcedEncoding, m_buffers);
+        return query.searchFileDetected(file, m_buffers);
     } catch (const TarvolinError &e) {
         m_reportError(e.message(), path);
     } catch (const std::exception &e) {

@@ -25,24 +25,24 @@ public:
     FileEvaluator(const RunSettings &settings, const LiveOptions &live,
                   const std::atomic<bool> *stopRequested, ErrorReporter reportError);
 
-    bool isListed(const OptionSnapshot &options, const QString &path, const QByteArray &nativePath);
+    bool isListed(const OptionSnapshot &options, const QString &path, NativeFile file);
 
     // A search text of at most one line: plain text is searched line by line.
-    bool FileContainsText(const QString &text, const QString &path, const QByteArray &nativePath,
+    bool FileContainsText(const QString &text, const QString &path, NativeFile file,
                           bool caseSensitive);
     // A search text of two or more lines, and the ignore text: plain text is
     // searched as one text with CR LF after every line.
     bool FileContainsTextBlock(const QString &text, const QString &path,
-                               const QByteArray &nativePath, bool caseSensitive);
+                               NativeFile file, bool caseSensitive);
 
     // The decoder row of the dispatch table that takes a file with this
     // extension under the current switches, or nullopt for the plain-text row.
     std::optional<DecoderId> decoderFor(const QString &extensionLower) const;
 
 private:
-    bool evaluate(const QString &wanted, const QString &path, const QByteArray &nativePath,
+    bool evaluate(const QString &wanted, const QString &path, NativeFile file,
                   bool caseSensitive, MatchMode mode);
-    bool plainTextContains(const QString &wanted, const QString &path, const QByteArray &nativePath,
+    bool plainTextContains(const QString &wanted, const QString &path, NativeFile file,
                            bool caseSensitive, MatchMode mode);
     PlainTextQuery &queryFor(const QString &wanted, bool caseSensitive, MatchMode mode);
     DecodeContext decodeContext() const;

@@ -116,17 +116,35 @@ PlainTextQuery::PlainTextQuery(const QString &wanted, bool caseSensitive, MatchM
                     (wanted.contains(u'\r') || wanted.contains(u'\n'))),
       m_asciiOnly(true),
       m_wanted16(caseSensitive ? wanted : toAsciiUpper(wanted)),
-      m_utf8Finder(wanted.toUtf8(), caseSensitive)
+      m_utf8Finder(wanted.toUtf8(), caseSensitive),
+      m_ansiPage(SingleByteCodePage::forEncoding(TextEncoding::Ansi)),
+      m_asciiPage(SingleByteCodePage::forEncoding(TextEncoding::Ascii))
 {
-    for (QChar c : wanted)
+    bool plainUnits = mode == MatchMode::Lines && !m_neverInLine && !wanted.isEmpty();
+    for (QChar c : wanted) {
         if (c.unicode() >= 0x80)
             m_asciiOnly = false;
+        if (c.isSurrogate() || c.unicode() == 0xFFFD)
+            plainUnits = false;
+    }
+    if (plainUnits) {
+        for (int bigEndian = 0; bigEndian < 2; ++bigEndian) {
+            QByteArray bytes, foldable;
+            for (QChar c : wanted) {
+                const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
+                const char letter = char(!caseSensitive && c.unicode() < 0x80 && c.isLetter());
+                bytes.append(bigEndian ? hi : lo).append(bigEndian ? lo : hi);
+                foldable.append(bigEndian ? '\0' : letter).append(bigEndian ? letter : '\0');
+            }
+            m_utf16Finder[bigEndian].emplace(bytes, foldable);
+        }
+    }
 }
 
-bool PlainTextQuery::searchFile(const QByteArray &nativePath, TextEncoding encoding,
+bool PlainTextQuery::searchFile(NativeFile file, TextEncoding encoding,
                                 ScanBuffers &buffers)
 {
-    ChunkSource source(nativePath, buffers);
+    ChunkSource source(file, buffers);
     if (const auto bom = detectByteOrderMark(source.headData(), source.headSize())) {
         source.setBodyStart(std::size_t(bom->length));
         encoding = bom->encoding;
@@ -134,9 +152,9 @@ bool PlainTextQuery::searchFile(const QByteArray &nativePath, TextEncoding encod
     return searchIn(source, encoding, buffers);
 }
 
-bool PlainTextQuery::searchFileDetected(const QByteArray &nativePath, ScanBuffers &buffers)
+bool PlainTextQuery::searchFileDetected(NativeFile file, ScanBuffers &buffers)
 {
-    ChunkSource source(nativePath, buffers);
+    ChunkSource source(file, buffers);
     const auto *p = reinterpret_cast<const unsigned char *>(source.headData());
     const std::size_t n = source.headSize();
     if (const auto bom = detectByteOrderMark(source.headData(), n)) {
@@ -150,8 +168,7 @@ bool PlainTextQuery::searchFileDetected(const QByteArray &nativePath, ScanBuffer
 
     // No signature: strict UTF-8 first, ANSI when that fails. A text of ASCII
     // characters is the same bytes in both, so the bytes answer for both.
-    const SingleByteCodePage *ansi = SingleByteCodePage::forEncoding(TextEncoding::Ansi);
-    if (m_asciiOnly && ansi && ansi->asciiCompatible())
+    if (m_asciiOnly && m_ansiPage && m_ansiPage->asciiCompatible())
         return scanBytes(source, m_utf8Finder, false, buffers) == ScanResult::Found;
     const ScanResult utf8 = scanBytes(source, m_utf8Finder, true, buffers);
     if (utf8 != ScanResult::InvalidUtf8)
@@ -168,28 +185,74 @@ bool PlainTextQuery::searchIn(ChunkSource &source, TextEncoding encoding, ScanBu
             throw TarvolinError(noMappingMessage());
         return r == ScanResult::Found;
     }
-    if (const SingleByteCodePage *page = SingleByteCodePage::forEncoding(encoding);
-        page && page->asciiCompatible()) {
-        const CodePageNeedle &needle = codePageNeedle(encoding, *page);
+    const SingleByteCodePage *page = encoding == TextEncoding::Ansi    ? m_ansiPage
+                                     : encoding == TextEncoding::Ascii ? m_asciiPage
+                                                                       : nullptr;
+    if (page && page->asciiCompatible()) {
+        const CodePageNeedle &needle = codePageNeedle(encoding);
         if (needle.state == SingleByteCodePage::Encoded::Impossible)
             return false;  // no byte of this code page decodes to some character of the text
         if (needle.state == SingleByteCodePage::Encoded::Unique)
             return scanBytes(source, needle.finder, false, buffers) == ScanResult::Found;
     }
+    if ((encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) &&
+        m_utf16Finder[0])
+        return scanUtf16Lines(source, *m_utf16Finder[encoding == TextEncoding::Utf16BE ? 1 : 0]);
     return scanDecoded(source, encoding);
 }
 
-const PlainTextQuery::CodePageNeedle &PlainTextQuery::codePageNeedle(TextEncoding encoding,
-                                                                     const SingleByteCodePage &page)
+bool PlainTextQuery::scanUtf16Lines(ChunkSource &source, const ByteFinder &finder) const
 {
-    const QString key = encoding == TextEncoding::Ascii ? QStringLiteral("ascii") : ansiCodePageName();
-    auto it = m_codePageNeedles.find(key);
-    if (it == m_codePageNeedles.end()) {
-        QByteArray bytes;
-        const auto state = page.encode(m_wanted, bytes);
-        it = m_codePageNeedles.emplace(key, CodePageNeedle{state, ByteFinder(bytes, m_caseSensitive)}).first;
+    // A match of the text's bytes is a match of its code units when it starts
+    // at an even offset from the start of the text.
+    const std::size_t m = finder.size();
+    std::vector<char> seam;
+    std::uint64_t chunkStart = 0;  // offset of the chunk from the start of the text
+    auto evenMatch = [&](const char *data, std::size_t size, std::uint64_t offset, std::size_t startsBefore) {
+        for (std::size_t from = 0; from < size && from < startsBefore;) {
+            const std::ptrdiff_t at = finder.find(data + from, size - from);
+            if (at < 0 || from + std::size_t(at) >= startsBefore)
+                return false;
+            if ((offset + from + std::size_t(at)) % 2 == 0)
+                return true;
+            from += std::size_t(at) + 1;
+        }
+        return false;
+    };
+    for (;;) {
+        const ChunkSource::Chunk chunk = source.next();
+        if (chunk.size == 0)
+            return false;
+        if (!seam.empty()) {
+            const std::size_t carry = seam.size();
+            seam.insert(seam.end(), chunk.data, chunk.data + std::min(chunk.size, m - 1));
+            if (evenMatch(seam.data(), seam.size(), chunkStart - carry, carry))
+                return true;
+            seam.resize(carry);
+        }
+        if (evenMatch(chunk.data, chunk.size, chunkStart, chunk.size))
+            return true;
+        const std::size_t keep = m - 1;
+        if (chunk.size >= keep) {
+            seam.assign(chunk.data + chunk.size - keep, chunk.data + chunk.size);
+        } else {
+            seam.insert(seam.end(), chunk.data, chunk.data + chunk.size);
+            seam.erase(seam.begin(), seam.end() - std::ptrdiff_t(std::min(seam.size(), keep)));
+        }
+        chunkStart += chunk.size;
     }
-    return it->second;
+}
+
+const PlainTextQuery::CodePageNeedle &PlainTextQuery::codePageNeedle(TextEncoding encoding)
+{
+    const bool ansi = encoding == TextEncoding::Ansi;
+    std::optional<CodePageNeedle> &needle = ansi ? m_ansiNeedle : m_asciiNeedle;
+    if (!needle) {
+        QByteArray bytes;
+        const auto state = (ansi ? m_ansiPage : m_asciiPage)->encode(m_wanted, bytes);
+        needle = CodePageNeedle{state, ByteFinder(bytes, m_caseSensitive)};
+    }
+    return *needle;
 }
 
 PlainTextQuery::ScanResult PlainTextQuery::scanBytes(ChunkSource &source, const ByteFinder &finder,
@@ -306,7 +369,9 @@ bool PlainTextQuery::scanDecoded(ChunkSource &source, TextEncoding encoding) con
     QStringDecoder decoder = makeDecoder(encoding);
     if (!decoder.isValid())
         throw TarvolinError(QStringLiteral("No decoder for %1").arg(encodingDisplayName(encoding)));
-    const SingleByteCodePage *page = SingleByteCodePage::forEncoding(encoding);
+    const SingleByteCodePage *page = encoding == TextEncoding::Ansi    ? m_ansiPage
+                                     : encoding == TextEncoding::Ascii ? m_asciiPage
+                                                                       : nullptr;
     const QStringView needle(m_wanted16);
     auto find = [needle](const char16_t *data, std::size_t size) {
         return QStringView(data, qsizetype(size)).indexOf(needle) >= 0;
@@ -345,5 +410,5 @@ bool FindInTextFile(const QString &path, const QString &wanted, bool caseSensiti
 {
     ScanBuffers buffers;
     PlainTextQuery query(wanted, caseSensitive, MatchMode::Lines);
-    return query.searchFile(QFile::encodeName(path), encoding, buffers);
+    return query.searchFile(NativeFile::fromPath(QFile::encodeName(path)), encoding, buffers);
 }

@@ -5,7 +5,6 @@
 #include "common/textencoding.h"
 
 #include <QString>
-#include <map>
 #include <optional>
 
 // How a wanted text is matched against a plain-text file.
@@ -33,11 +32,11 @@ public:
     // Reads the file in encoding, unless a byte-order mark names another one.
     // Throws TarvolinError when the file cannot be read or is not valid UTF-8
     // where UTF-8 is required.
-    bool searchFile(const QByteArray &nativePath, TextEncoding encoding, ScanBuffers &buffers);
+    bool searchFile(NativeFile file, TextEncoding encoding, ScanBuffers &buffers);
 
     // Automatic detection: a byte-order mark, 00 00 FE FF (UTF-16 BE) or
     // 2B 2F 76 (UTF-7) decide; otherwise strict UTF-8, and ANSI when that fails.
-    bool searchFileDetected(const QByteArray &nativePath, ScanBuffers &buffers);
+    bool searchFileDetected(NativeFile file, ScanBuffers &buffers);
 
 private:
     enum class ScanResult { Found, NotFound, InvalidUtf8 };
@@ -49,6 +48,7 @@ private:
                              ScanBuffers &buffers) const;
     ScanResult scanByteBlock(ChunkSource &source, const ByteFinder &finder, bool validateUtf8,
                              ScanBuffers &buffers) const;
+    bool scanUtf16Lines(ChunkSource &source, const ByteFinder &finder) const;
     bool scanDecoded(ChunkSource &source, TextEncoding encoding) const;
 
     struct CodePageNeedle
@@ -56,7 +56,7 @@ private:
         SingleByteCodePage::Encoded state;
         ByteFinder finder;
     };
-    const CodePageNeedle &codePageNeedle(TextEncoding encoding, const SingleByteCodePage &page);
+    const CodePageNeedle &codePageNeedle(TextEncoding encoding);
 
     QString m_wanted;
     bool m_caseSensitive;
@@ -65,7 +65,12 @@ private:
     bool m_asciiOnly;
     QString m_wanted16;  // upper-cased when not case-sensitive
     ByteFinder m_utf8Finder;
-    std::map<QString, CodePageNeedle> m_codePageNeedles;  // by encoding and code page
+    const SingleByteCodePage *m_ansiPage;   // null for a multi-byte ANSI code page
+    const SingleByteCodePage *m_asciiPage;
+    std::optional<CodePageNeedle> m_ansiNeedle, m_asciiNeedle;  // made on first use
+    // The text in UTF-16 LE and BE bytes, for Lines mode; unset when the text
+    // holds surrogates or U+FFFD, which decoding may not reproduce byte for byte.
+    std::optional<ByteFinder> m_utf16Finder[2];
 };
 
 // Line-wise search of a plain-text file; throws when it cannot be opened or decoded.
