@@ -1,5 +1,7 @@
 #include "decoder.h"
 #include "docxdecoder.h"
+#include "emldecoder.h"
+#include "mboxdecoder.h"
 #include "rtfdecoder.h"
 #include "pdfdecoder.h"
 
@@ -14,6 +16,14 @@ DecoderFunction findDecoder(DecoderId id)
     case DecoderId::Rtf:
         return [](const QString &path, const DecodeContext &context) {
             return ConvertRtfToString(path, context);
+        };
+    case DecoderId::Eml:
+        return [](const QString &path, const DecodeContext &context) {
+            return ConvertEmlToString(path, context);
+        };
+    case DecoderId::Mbox:
+        return [](const QString &path, const DecodeContext &context) {
+            return ConvertMboxToString(path, context);
         };
     case DecoderId::Pdf:
         return [](const QString &path, const DecodeContext &context) {
