@@ -29,7 +29,8 @@ QSet<QString> TestDecodersCli::run(const QStringList &arguments)
     if (!cli.waitForFinished(60000))
         return {QStringLiteral("<timeout>")};
     QSet<QString> found;
-    for (const QString &line : QString::fromUtf8(cli.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+    for (const QString &line :
+         QString::fromUtf8(cli.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
         found.insert(QFileInfo(line).fileName());
     return found;
 }
@@ -42,12 +43,14 @@ void TestDecodersCli::findsWordThroughEachDecoder_data()
 
     const QStringList everyKind = {QStringLiteral("doc.docx"), QStringLiteral("doc.rtf"),
                                    QStringLiteral("body.eml"), QStringLiteral("box.mbox")};
-    QTest::newRow("all decoders") << QStringList{QStringLiteral("Zed Quill")} << QStringLiteral("all")
-                                  << everyKind;
-    QTest::newRow("only docx decoded") << QStringList{QStringLiteral("Zed Quill")} << QStringLiteral("docx")
-                                       << QStringList{QStringLiteral("doc.docx"), QStringLiteral("box.mbox")};
-    QTest::newRow("mbox head line") << QStringList{QStringLiteral("=== Message 1 ===")} << QStringLiteral("all")
-                                    << QStringList{QStringLiteral("box.mbox")};
+    QTest::newRow("all decoders") << QStringList{QStringLiteral("Zed Quill")}
+                                  << QStringLiteral("all") << everyKind;
+    QTest::newRow("only docx decoded")
+        << QStringList{QStringLiteral("Zed Quill")} << QStringLiteral("docx")
+        << QStringList{QStringLiteral("doc.docx"), QStringLiteral("box.mbox")};
+    QTest::newRow("mbox head line")
+        << QStringList{QStringLiteral("=== Message 1 ===")} << QStringLiteral("all")
+        << QStringList{QStringLiteral("box.mbox")};
     QTest::newRow("two lines across a docx table")
         << QStringList{QStringLiteral("d1"), QStringLiteral("d2")} << QStringLiteral("all")
         << QStringList{QStringLiteral("doc.docx")};
@@ -65,11 +68,15 @@ void TestDecodersCli::findsWordThroughEachDecoder()
                         dir.filePath(QStringLiteral("doc.docx"))));
     writeFile(dir, QStringLiteral("doc.rtf"), "{\\rtf1\\ansi Zed {\\b Qu}ill\\par}");
     writeFile(dir, QStringLiteral("body.eml"),
-              "Subject: b\r\nContent-Transfer-Encoding: base64\r\n\r\n" + QByteArray("Zed Quill\r\n").toBase64() + "\r\n");
+              "Subject: b\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+                  QByteArray("Zed Quill\r\n").toBase64() + "\r\n");
     writeFile(dir, QStringLiteral("mail/attach.eml"),
-              "Subject: a\r\nContent-Type: multipart/mixed; boundary=q\r\n\r\n--q\r\nContent-Type: text/plain\r\n\r\n"
-              "nothing\r\n--q\r\nContent-Type: text/plain\r\nContent-Disposition: attachment; filename=a.txt\r\n"
-              "Content-Transfer-Encoding: base64\r\n\r\n" + QByteArray("Zed Quill\r\n").toBase64() + "\r\n--q--\r\n");
+              "Subject: a\r\nContent-Type: multipart/mixed; boundary=q\r\n\r\n--q\r\nContent-Type: "
+              "text/plain\r\n\r\n"
+              "nothing\r\n--q\r\nContent-Type: text/plain\r\nContent-Disposition: attachment; "
+              "filename=a.txt\r\n"
+              "Content-Transfer-Encoding: base64\r\n\r\n" +
+                  QByteArray("Zed Quill\r\n").toBase64() + "\r\n--q--\r\n");
     writeFile(dir, QStringLiteral("box.mbox"), "From z@example.com\nSubject: m\n\nZed Quill\n");
 
     QStringList arguments{QStringLiteral("--decode"), decode};

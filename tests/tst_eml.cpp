@@ -13,7 +13,7 @@ QByteArray crlf(QByteArray text)
     return text.replace("\n", "\r\n");
 }
 
-}  // namespace
+} // namespace
 
 class TestEml : public QObject
 {
@@ -92,8 +92,9 @@ void TestEml::messageText_data()
                           "Subject: parts\r\n"
                           "MIME-Version: 1.0\r\n"
                           "Content-Type: multipart/mixed; boundary=\"outer\"\r\n");
-    QTest::newRow("8-bit text without a charset")
-        << QByteArray("Subject: x\n\nna\xc3\xafve\n") << QStringLiteral("na\u00EFve\r\nSubject: x\r\n");
+    QTest::newRow("empty file") << QByteArray() << QString();
+    QTest::newRow("8-bit text without a charset") << QByteArray("Subject: x\n\nna\xc3\xafve\n")
+                                                  << QStringLiteral("na\u00EFve\r\nSubject: x\r\n");
 }
 
 void TestEml::messageText()
@@ -106,40 +107,39 @@ void TestEml::messageText()
 void TestEml::attachmentsAreNeverRead()
 {
     // Every attachment holds the word; only the inline body and the headers count.
-    const QByteArray eml = crlf(
-        "Subject: report\n"
-        "Content-Type: multipart/mixed; boundary=b\n"
-        "\n"
-        "--b\n"
-        "Content-Type: text/plain\n"
-        "\n"
-        "see attached\n"
-        "--b\n"
-        "Content-Type: text/plain; name=\"notes.txt\"\n"
-        "\n"
-        "zebra in a named part\n"
-        "--b\n"
-        "Content-Type: text/plain\n"
-        "Content-Disposition: attachment\n"
-        "Content-Transfer-Encoding: base64\n"
-        "\n"
-        "emVicmEgaW4gYW4gYXR0YWNobWVudA==\n"
-        "--b\n"
-        "Content-Type: message/rfc822\n"
-        "\n"
-        "Subject: zebra forwarded\n"
-        "\n"
-        "zebra in a forwarded message\n"
-        "--b\n"
-        "Content-Type: application/octet-stream\n"
-        "\n"
-        "zebra raw\n"
-        "--b\n"
-        "Content-Type: text/plain\n"
-        "Content-Disposition: inline; filename=\"shown.txt\"\n"
-        "\n"
-        "shown inline\n"
-        "--b--\n");
+    const QByteArray eml = crlf("Subject: report\n"
+                                "Content-Type: multipart/mixed; boundary=b\n"
+                                "\n"
+                                "--b\n"
+                                "Content-Type: text/plain\n"
+                                "\n"
+                                "see attached\n"
+                                "--b\n"
+                                "Content-Type: text/plain; name=\"notes.txt\"\n"
+                                "\n"
+                                "zebra in a named part\n"
+                                "--b\n"
+                                "Content-Type: text/plain\n"
+                                "Content-Disposition: attachment\n"
+                                "Content-Transfer-Encoding: base64\n"
+                                "\n"
+                                "emVicmEgaW4gYW4gYXR0YWNobWVudA==\n"
+                                "--b\n"
+                                "Content-Type: message/rfc822\n"
+                                "\n"
+                                "Subject: zebra forwarded\n"
+                                "\n"
+                                "zebra in a forwarded message\n"
+                                "--b\n"
+                                "Content-Type: application/octet-stream\n"
+                                "\n"
+                                "zebra raw\n"
+                                "--b\n"
+                                "Content-Type: text/plain\n"
+                                "Content-Disposition: inline; filename=\"shown.txt\"\n"
+                                "\n"
+                                "shown inline\n"
+                                "--b--\n");
     const QString text = ConvertEmlToString(file(eml));
     QVERIFY2(!text.contains(QLatin1String("zebra")), qPrintable(text));
     QVERIFY(text.startsWith(QLatin1String("see attached\r\n\r\nshown inline\r\n\r\n")));
@@ -156,12 +156,13 @@ void TestEml::endlessNestingEnds()
     eml += "--b" + QByteArray::number(levels) + "\r\nContent-Type: text/plain\r\n\r\ndeepest\r\n";
     const QString text = ConvertEmlToString(file(eml));
     QVERIFY(text.contains(QLatin1String("Subject: deep\r\n")));
-    QVERIFY(!text.contains(QLatin1String("deepest")));  // beyond the depth that is followed
+    QVERIFY(!text.contains(QLatin1String("deepest"))); // beyond the depth that is followed
 }
 
 void TestEml::missingFileIsAnError()
 {
-    QVERIFY_THROWS_EXCEPTION(TarvolinError, ConvertEmlToString(m_dir.filePath(QStringLiteral("none.eml"))));
+    QVERIFY_THROWS_EXCEPTION(TarvolinError,
+                             ConvertEmlToString(m_dir.filePath(QStringLiteral("none.eml"))));
 }
 
 QTEST_GUILESS_MAIN(TestEml)

@@ -17,10 +17,11 @@ namespace {
 // Bounds on what one document may cost.
 constexpr qint64 mainPartLimit = 128LL * 1024 * 1024;
 constexpr qint64 sidePartLimit = 32LL * 1024 * 1024;
-constexpr qsizetype textLimit = 32 * 1024 * 1024;  // characters
+constexpr qsizetype textLimit = 32 * 1024 * 1024; // characters
 constexpr int fieldDepthLimit = 256;
 
-constexpr QStringView markupCompatibility = u"http://schemas.openxmlformats.org/markup-compatibility/2006";
+constexpr QStringView markupCompatibility =
+    u"http://schemas.openxmlformats.org/markup-compatibility/2006";
 constexpr QStringView officeMath = u"http://schemas.openxmlformats.org/officeDocument/2006/math";
 constexpr QStringView officeMathStrict = u"http://purl.oclc.org/ooxml/officeDocument/math";
 
@@ -34,7 +35,8 @@ struct StopRequested
 class BodyReader
 {
 public:
-    BodyReader(DocxPackage::PartReader &input, DocxNumbering &numbering, const DecodeContext &context)
+    BodyReader(DocxPackage::PartReader &input, DocxNumbering &numbering,
+               const DecodeContext &context)
         : m_input(input), m_numbering(numbering), m_context(context)
     {
     }
@@ -104,8 +106,7 @@ private:
     // Calls visit for every child element of the current element, up to and
     // including the end tag. visit returns true when it has read the child to
     // its end, false to have it skipped.
-    template<typename Visitor>
-    void forEachChild(Visitor &&visit)
+    template <typename Visitor> void forEachChild(Visitor &&visit)
     {
         for (;;) {
             const QXmlStreamReader::TokenType token = next();
@@ -167,7 +168,7 @@ private:
         }
         if (isPropertiesOrHidden())
             return false;
-        readBlocks(text, first);  // sdt, sdtContent, customXml, mc:AlternateContent...
+        readBlocks(text, first); // sdt, sdtContent, customXml, mc:AlternateContent...
         return true;
     }
 
@@ -175,12 +176,32 @@ private:
     bool isPropertiesOrHidden() const
     {
         if (isWord(m_reader)) {
-            static const QStringView names[] = {
-                u"pPr",     u"rPr",        u"sectPr",  u"tblPr",         u"tblGrid",  u"trPr",
-                u"tcPr",    u"tblPrEx",    u"sdtPr",   u"sdtEndPr",      u"customXmlPr",
-                u"drawing", u"pict",       u"object",  u"del",           u"moveFrom", u"delText",
-                u"instrText", u"delInstrText", u"fldData", u"altChunk", u"footnoteReference",
-                u"endnoteReference", u"commentReference", u"annotationRef", u"txbxContent"};
+            static const QStringView names[] = {u"pPr",
+                                                u"rPr",
+                                                u"sectPr",
+                                                u"tblPr",
+                                                u"tblGrid",
+                                                u"trPr",
+                                                u"tcPr",
+                                                u"tblPrEx",
+                                                u"sdtPr",
+                                                u"sdtEndPr",
+                                                u"customXmlPr",
+                                                u"drawing",
+                                                u"pict",
+                                                u"object",
+                                                u"del",
+                                                u"moveFrom",
+                                                u"delText",
+                                                u"instrText",
+                                                u"delInstrText",
+                                                u"fldData",
+                                                u"altChunk",
+                                                u"footnoteReference",
+                                                u"endnoteReference",
+                                                u"commentReference",
+                                                u"annotationRef",
+                                                u"txbxContent"};
             const QStringView name = m_reader.name();
             for (QStringView n : names)
                 if (n == name)
@@ -241,8 +262,8 @@ private:
             skipElement();
             return;
         }
-        const bool math = m_reader.namespaceUri() == officeMath ||
-                          m_reader.namespaceUri() == officeMathStrict;
+        const bool math =
+            m_reader.namespaceUri() == officeMath || m_reader.namespaceUri() == officeMathStrict;
         if (math && m_reader.name() == u"t") {
             readTextElement(text);
             return;
@@ -308,7 +329,8 @@ private:
                     grow(text, m_reader.text());
             } else if (token == QXmlStreamReader::StartElement) {
                 skipElement();
-            } else if (token == QXmlStreamReader::EndElement || token == QXmlStreamReader::EndDocument) {
+            } else if (token == QXmlStreamReader::EndElement ||
+                       token == QXmlStreamReader::EndDocument) {
                 return;
             }
         }
@@ -365,7 +387,7 @@ private:
             }
             if (isPropertiesOrHidden())
                 return false;
-            readTableContent(rows);  // content controls and custom XML around rows
+            readTableContent(rows); // content controls and custom XML around rows
             return true;
         });
     }
@@ -396,7 +418,7 @@ private:
     void addEmptyCells(QStringList &cells, int count)
     {
         count = std::clamp(count, 0, 1000);
-        this->count(qsizetype(count) * 2);  // their separators
+        this->count(qsizetype(count) * 2); // their separators
         for (int i = 0; i < count; ++i)
             cells.append(QString());
     }
@@ -436,7 +458,7 @@ private:
     quint64 m_chunks = 0;
     int m_depth = 0;
     qsizetype m_total = 0;
-    std::vector<bool> m_fields;  // per open field: has its result begun
+    std::vector<bool> m_fields; // per open field: has its result begun
     int m_fieldInstructions = 0;
     int m_fieldOverflow = 0;
 };
@@ -462,7 +484,7 @@ QByteArray sidePart(const DocxPackage &package, const QString &mainPart, const Q
     return package.readPart(name, sidePartLimit);
 }
 
-}  // namespace
+} // namespace
 
 QString ConvertDocXToString(const QString &path, const DecodeContext &context)
 {
@@ -472,10 +494,12 @@ QString ConvertDocXToString(const QString &path, const DecodeContext &context)
     const QString mainPart = mainDocumentPart(package);
 
     DocxNumbering numbering;
-    numbering.load(sidePart(package, mainPart, QStringLiteral("numbering"), QStringLiteral("numbering.xml")),
-                   sidePart(package, mainPart, QStringLiteral("styles"), QStringLiteral("styles.xml")));
+    numbering.load(
+        sidePart(package, mainPart, QStringLiteral("numbering"), QStringLiteral("numbering.xml")),
+        sidePart(package, mainPart, QStringLiteral("styles"), QStringLiteral("styles.xml")));
 
-    const std::unique_ptr<DocxPackage::PartReader> input = package.openPart(mainPart, mainPartLimit);
+    const std::unique_ptr<DocxPackage::PartReader> input =
+        package.openPart(mainPart, mainPartLimit);
     try {
         return BodyReader(*input, numbering, context).read();
     } catch (const StopRequested &) {

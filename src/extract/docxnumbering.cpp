@@ -46,8 +46,9 @@ QString roman(int value, bool upper)
     {
         int value;
         const char *digits;
-    } table[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"},
-                 {50, "l"},   {40, "xl"},  {10, "x"},  {9, "ix"},   {5, "v"},   {4, "iv"}, {1, "i"}};
+    } table[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
+                 {90, "xc"},  {50, "l"},   {40, "xl"}, {10, "x"},   {9, "ix"},
+                 {5, "v"},    {4, "iv"},   {1, "i"}};
     QString out;
     for (const auto &entry : table)
         while (value >= entry.value) {
@@ -57,7 +58,7 @@ QString roman(int value, bool upper)
     return upper ? out.toUpper() : out;
 }
 
-}  // namespace
+} // namespace
 
 QString DocxNumbering::formatNumber(int value, QStringView format)
 {
@@ -69,7 +70,8 @@ QString DocxNumbering::formatNumber(int value, QStringView format)
         return roman(value, format == u"upperRoman");
     if ((format == u"upperLetter" || format == u"lowerLetter") && value > 0) {
         // Word repeats the letter: 26 Z, 27 AA, 28 BB.
-        const QChar letter = QChar(char16_t((format == u"upperLetter" ? u'A' : u'a') + (value - 1) % 26));
+        const QChar letter =
+            QChar(char16_t((format == u"upperLetter" ? u'A' : u'a') + (value - 1) % 26));
         return QString(std::min((value - 1) / 26 + 1, 100), letter);
     }
     if (format == u"ordinal" && value >= 0) {
@@ -240,7 +242,8 @@ QString DocxNumbering::nextMarker(const ParagraphNumbering &paragraph)
 {
     std::optional<QString> numId = paragraph.numId;
     std::optional<int> level = paragraph.level;
-    const QString styleId = paragraph.styleId.isEmpty() ? m_defaultParagraphStyle : paragraph.styleId;
+    const QString styleId =
+        paragraph.styleId.isEmpty() ? m_defaultParagraphStyle : paragraph.styleId;
     QString style = styleId;
     for (int hop = 0; hop < 32 && !style.isEmpty() && (!numId || !level); ++hop) {
         const auto it = m_styles.constFind(style);
@@ -305,7 +308,8 @@ QString DocxNumbering::nextMarker(const ParagraphNumbering &paragraph)
     const QString &pattern = shown.text;
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         const QChar c = pattern[i];
-        if (c == u'%' && i + 1 < pattern.size() && pattern[i + 1] >= u'1' && pattern[i + 1] <= u'9') {
+        if (c == u'%' && i + 1 < pattern.size() && pattern[i + 1] >= u'1' &&
+            pattern[i + 1] <= u'9') {
             const int ref = pattern[i + 1].unicode() - u'1';
             const int value = counters.started[ref] ? counters.value[ref] : startAt(ref);
             const QString &format = levelAt(ref).format;

@@ -43,7 +43,7 @@ private:
         bool hasText = false;
         bool legal = false;
         bool pictureBullet = false;
-        int restart = -1;  // -1: restarted by any shallower level; 0: never
+        int restart = -1; // -1: restarted by any shallower level; 0: never
         QString styleId;
     };
     struct Abstract

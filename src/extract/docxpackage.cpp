@@ -40,7 +40,7 @@ QString relationshipsPartOf(const QString &sourcePart)
     return folder + QStringLiteral("_rels/") + file + QStringLiteral(".rels");
 }
 
-}  // namespace
+} // namespace
 
 QString resolvePartName(const QString &sourcePart, const QString &target)
 {
@@ -48,7 +48,7 @@ QString resolvePartName(const QString &sourcePart, const QString &target)
     if (!target.startsWith(u'/')) {
         parts = sourcePart.split(u'/', Qt::SkipEmptyParts);
         if (!parts.isEmpty())
-            parts.removeLast();  // the source part's own file name
+            parts.removeLast(); // the source part's own file name
     }
     for (const QString &segment : target.split(u'/', Qt::SkipEmptyParts)) {
         if (segment == u"..") {
@@ -71,9 +71,11 @@ DocxPackage::DocxPackage(const QString &path)
             if (file.open(QIODevice::ReadOnly) && file.read(4) == QByteArray("\xD0\xCF\x11\xE0", 4))
                 throw TarvolinError(QStringLiteral(
                     "The document is encrypted or in the old Word format, not a DOCX package."));
-            throw TarvolinError(QStringLiteral("The file is not a DOCX document (not a ZIP package)."));
+            throw TarvolinError(
+                QStringLiteral("The file is not a DOCX document (not a ZIP package)."));
         }
-        throw TarvolinError(QStringLiteral("Cannot open the DOCX package: %1").arg(zipErrorText(code)));
+        throw TarvolinError(
+            QStringLiteral("Cannot open the DOCX package: %1").arg(zipErrorText(code)));
     }
 }
 
@@ -95,7 +97,7 @@ bool DocxPackage::hasPart(const QString &name) const
 }
 
 std::unique_ptr<DocxPackage::PartReader> DocxPackage::openPart(const QString &name,
-                                                              qint64 maxBytes) const
+                                                               qint64 maxBytes) const
 {
     const qint64 index = locate(name);
     if (index < 0)
@@ -108,7 +110,8 @@ std::unique_ptr<DocxPackage::PartReader> DocxPackage::openPart(const QString &na
 }
 
 DocxPackage::PartReader::PartReader(zip_file *file, QString name, qint64 maxBytes)
-    : m_file(file), m_name(std::move(name)), m_maxBytes(maxBytes)
+    : m_file(file), m_name(std::move(name)), m_maxBytes(maxBytes),
+      m_buffer(32 * 1024, Qt::Uninitialized)
 {
 }
 
@@ -119,18 +122,17 @@ DocxPackage::PartReader::~PartReader()
 
 QByteArray DocxPackage::PartReader::read()
 {
-    QByteArray chunk(64 * 1024, Qt::Uninitialized);
-    const zip_int64_t got = zip_fread(m_file, chunk.data(), zip_uint64_t(chunk.size()));
+    const zip_int64_t got = zip_fread(m_file, m_buffer.data(), zip_uint64_t(m_buffer.size()));
     if (got < 0)
         throw TarvolinError(QStringLiteral("The DOCX package is damaged (\"%1\"): %2")
                                 .arg(m_name, QString::fromLocal8Bit(zip_file_strerror(m_file))));
     m_total += got;
     if (m_total > m_maxBytes)
-        throw TarvolinError(QStringLiteral("\"%1\" in the DOCX package unpacks to more than %2 MiB.")
-                                .arg(m_name)
-                                .arg(m_maxBytes / (1024 * 1024)));
-    chunk.truncate(qsizetype(got));
-    return chunk;
+        throw TarvolinError(
+            QStringLiteral("\"%1\" in the DOCX package unpacks to more than %2 MiB.")
+                .arg(m_name)
+                .arg(m_maxBytes / (1024 * 1024)));
+    return QByteArray::fromRawData(m_buffer.constData(), qsizetype(got));
 }
 
 QByteArray DocxPackage::readPart(const QString &name, qint64 maxBytes) const
@@ -160,8 +162,8 @@ QString DocxPackage::relationshipTarget(const QString &sourcePart, const QString
             continue;
         if (!attributes.value(QLatin1String("Type")).endsWith(wanted))
             continue;
-        const QString target =
-            QUrl::fromPercentEncoding(attributes.value(QLatin1String("Target")).toString().toUtf8());
+        const QString target = QUrl::fromPercentEncoding(
+            attributes.value(QLatin1String("Target")).toString().toUtf8());
         if (target.isEmpty())
             continue;
         return resolvePartName(normalizedPartName(sourcePart), target);

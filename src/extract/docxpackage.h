@@ -33,8 +33,9 @@ public:
         ~PartReader();
         PartReader(const PartReader &) = delete;
         PartReader &operator=(const PartReader &) = delete;
-        // The next piece of the unpacked part, empty at its end. Throws when the
-        // part is damaged or grows past its limit.
+        // The next piece of the unpacked part, empty at its end; it stays valid
+        // until the next call. Throws when the part is damaged or grows past
+        // its limit.
         QByteArray read();
 
     private:
@@ -44,6 +45,7 @@ public:
         QString m_name;
         qint64 m_maxBytes;
         qint64 m_total = 0;
+        QByteArray m_buffer;
     };
 
     // Throws when the part is missing or cannot be opened.

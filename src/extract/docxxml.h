@@ -9,7 +9,8 @@
 
 namespace docxxml {
 
-inline constexpr QStringView wordMain = u"http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+inline constexpr QStringView wordMain =
+    u"http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 inline constexpr QStringView wordMainStrict = u"http://purl.oclc.org/ooxml/wordprocessingml/main";
 
 inline bool isWord(const QXmlStreamReader &reader)
@@ -27,7 +28,8 @@ inline bool isWord(const QXmlStreamReader &reader, QStringView localName)
 inline QStringView wordAttribute(const QXmlStreamReader &reader, QStringView name)
 {
     for (const QXmlStreamAttribute &a : reader.attributes())
-        if (a.name() == name && (a.namespaceUri() == wordMain || a.namespaceUri() == wordMainStrict))
+        if (a.name() == name &&
+            (a.namespaceUri() == wordMain || a.namespaceUri() == wordMainStrict))
             return a.value();
     return {};
 }
@@ -35,7 +37,8 @@ inline QStringView wordAttribute(const QXmlStreamReader &reader, QStringView nam
 inline bool hasWordAttribute(const QXmlStreamReader &reader, QStringView name)
 {
     for (const QXmlStreamAttribute &a : reader.attributes())
-        if (a.name() == name && (a.namespaceUri() == wordMain || a.namespaceUri() == wordMainStrict))
+        if (a.name() == name &&
+            (a.namespaceUri() == wordMain || a.namespaceUri() == wordMainStrict))
             return true;
     return false;
 }
@@ -51,4 +54,4 @@ inline bool onOffValue(QStringView value, bool present)
 // Element nesting that no real document reaches; deeper input is refused.
 inline constexpr int maxElementDepth = 512;
 
-}  // namespace docxxml
+} // namespace docxxml

@@ -6,6 +6,7 @@
 #include "common/utf8validator.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <fcntl.h>
@@ -15,8 +16,8 @@
 
 namespace {
 
-constexpr gint64 textPartLimit = 64LL * 1024 * 1024;  // encoded bytes of one text part
-constexpr qsizetype textLimit = 64 * 1024 * 1024;     // characters of the whole result
+constexpr gint64 textPartLimit = 64LL * 1024 * 1024; // encoded bytes of one text part
+constexpr qsizetype textLimit = 64 * 1024 * 1024;    // characters of the whole result
 constexpr int nestingLimit = 64;
 
 const QString crlf = QStringLiteral("\r\n");
@@ -28,8 +29,7 @@ void initGMime()
 }
 
 // Releases a GObject reference at the end of a scope.
-template<typename T>
-struct Ref
+template <typename T> struct Ref
 {
     T *object;
     explicit Ref(T *o) : object(o) {}
@@ -96,7 +96,8 @@ bool isAttachment(GMimeObject *object)
     if (disposition && g_mime_content_disposition_is_attachment(disposition))
         return true;
     const bool inlineAsked =
-        disposition && g_ascii_strcasecmp(g_mime_content_disposition_get_disposition(disposition), "inline") == 0;
+        disposition &&
+        g_ascii_strcasecmp(g_mime_content_disposition_get_disposition(disposition), "inline") == 0;
     return !inlineAsked && GMIME_IS_PART(object) && g_mime_part_get_filename(GMIME_PART(object));
 }
 
@@ -121,7 +122,7 @@ void collect(GMimeObject *part, QStringList &entries, const DecodeContext &conte
         return;
     }
     if (!isTextPart(part))
-        return;  // attachments, embedded messages and binary parts are never read
+        return; // attachments, embedded messages and binary parts are never read
     QString text = partText(GMIME_PART(part));
     total += text.size() + 2;
     if (total > textLimit)
@@ -130,7 +131,7 @@ void collect(GMimeObject *part, QStringList &entries, const DecodeContext &conte
     entries.append(std::move(text));
 }
 
-}  // namespace
+} // namespace
 
 void CollectTextParts(GMimeObject *part, QStringList &entries, const DecodeContext &context)
 {
@@ -142,11 +143,16 @@ void CollectTextParts(GMimeObject *part, QStringList &entries, const DecodeConte
 
 QString ConvertEmlToString(const QString &path, const DecodeContext &context)
 {
+    const QFileInfo info(path);
+    if (info.isFile() && info.size() == 0)
+        return {}; // an empty message has no text
     initGMime();
     GError *error = nullptr;
-    GMimeStream *stream = g_mime_stream_fs_open(QFile::encodeName(path).constData(), O_RDONLY, 0, &error);
+    GMimeStream *stream =
+        g_mime_stream_fs_open(QFile::encodeName(path).constData(), O_RDONLY, 0, &error);
     if (!stream) {
-        const QString message = error ? QString::fromUtf8(error->message) : QStringLiteral("Cannot open the file.");
+        const QString message =
+            error ? QString::fromUtf8(error->message) : QStringLiteral("Cannot open the file.");
         g_clear_error(&error);
         throw TarvolinError(message);
     }
@@ -180,7 +186,8 @@ QString ConvertEmlToString(const QString &path, const DecodeContext &context)
             const char *value = g_mime_header_get_value(header);
             headerLines.emplace_back(g_mime_header_get_offset(header),
                                      QString::fromUtf8(g_mime_header_get_name(header)) +
-                                         QStringLiteral(": ") + QString::fromUtf8(value ? value : ""));
+                                         QStringLiteral(": ") +
+                                         QString::fromUtf8(value ? value : ""));
         }
     }
     std::stable_sort(headerLines.begin(), headerLines.end(),

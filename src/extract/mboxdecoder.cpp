@@ -10,14 +10,14 @@ namespace {
 // The whole file is held as text; beyond this it would cost gigabytes.
 constexpr qint64 fileLimit = 256LL * 1024 * 1024;
 
-}  // namespace
-
+// The mbox format marks a message start with "From " exactly; a body line that
+// begins so is written as ">From ". Lower-case "from " is ordinary text.
 bool isMboxSeparator(QStringView line)
 {
-    // The mbox format marks a message start with "From " exactly; a body line
-    // that begins so is written as ">From ". Lower-case "from " is ordinary text.
     return line.startsWith(u"From ");
 }
+
+} // namespace
 
 QString ConvertMboxToString(const QString &path, const DecodeContext &context)
 {

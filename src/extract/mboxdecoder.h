@@ -15,6 +15,3 @@
 // Throws TarvolinError when the file cannot be read or is larger than the
 // decoder takes in.
 QString ConvertMboxToString(const QString &path, const DecodeContext &context = {});
-
-// True for a line that starts a new message.
-bool isMboxSeparator(QStringView line);

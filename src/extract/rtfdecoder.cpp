@@ -14,23 +14,23 @@
 namespace {
 
 constexpr int groupDepthLimit = 1024;
-constexpr qsizetype textLimit = 64 * 1024 * 1024;  // characters
+constexpr qsizetype textLimit = 64 * 1024 * 1024; // characters
 constexpr int fontLimit = 10000;
 
 // Destinations whose content is not part of the visible text.
+// clang-format off
 const char *const skippedDestinations[] = {
-    "annotation", "atnauthor",  "atnid",      "atrfend",     "atrfstart",  "author",   "bkmkend",
-    "bkmkstart",  "buptim",     "colortbl",   "comment",     "company",    "creatim",  "datastore",
-    "do",         "doccomm",    "docvar",     "falt",        "fldinst",    "footer",   "footerf",
-    "footerl",    "footerr",    "footnote",   "ftncn",       "ftnsep",     "ftnsepc",  "aftncn",
-    "aftnsep",    "aftnsepc",   "generator",  "header",      "headerf",    "headerl",  "headerr",
-    "info",       "keywords",   "latentstyles", "listoverridetable", "listtable", "listtext",
-    "manager",    "nonshppict", "object",     "operator",    "pict",       "pn",       "pntext",
-    "pntxta",     "pntxtb",     "printim",    "private",     "revtbl",     "revtim",   "rsidtbl",
-    "rxe",        "shp",        "shppict",    "stylesheet",  "subject",    "tc",       "tcn",
-    "template",   "themedata",  "title",      "txe",         "userprops",  "xe",       "xmlnstbl",
-    "colorschememapping", "mmathPr", "pgdsctbl", "filetbl", "fchars", "lchars", "protusertbl",
+    "aftncn", "aftnsep", "aftnsepc", "annotation", "atnauthor", "atnid", "atrfend", "atrfstart",
+    "author", "bkmkend", "bkmkstart", "buptim", "colortbl", "colorschememapping", "comment",
+    "company", "creatim", "datastore", "do", "doccomm", "docvar", "falt", "fchars", "filetbl",
+    "fldinst", "footer", "footerf", "footerl", "footerr", "footnote", "ftncn", "ftnsep", "ftnsepc",
+    "generator", "header", "headerf", "headerl", "headerr", "info", "keywords", "latentstyles",
+    "lchars", "listoverridetable", "listtable", "listtext", "manager", "mmathPr", "nonshppict",
+    "object", "operator", "pgdsctbl", "pict", "pn", "pntext", "pntxta", "pntxtb", "printim",
+    "private", "protusertbl", "revtbl", "revtim", "rsidtbl", "rxe", "shp", "shppict", "stylesheet",
+    "subject", "tc", "tcn", "template", "themedata", "title", "txe", "userprops", "xe", "xmlnstbl",
 };
+// clang-format on
 
 bool isSkippedDestination(const QByteArray &word)
 {
@@ -43,53 +43,58 @@ bool isSkippedDestination(const QByteArray &word)
     return set.contains(word);
 }
 
-// The Windows code page of an RTF \fcharset, or 0 for "the document's".
+// The Windows code page of an RTF \fcharset, or 0 for "the document's"
+// (1 default, 2 symbol and unknown sets).
 int codePageOfCharset(int charset)
 {
-    switch (charset) {
-    case 77: return 10000;
-    case 128: return 932;
-    case 129: return 949;
-    case 130: return 1361;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    case 254: return 437;
-    case 255: return 850;
-    case 0: return 1252;
-    default: return 0;  // 1 (default), 2 (symbol) and the rest follow the document
-    }
+    // clang-format off
+    static const std::pair<int, int> table[] = {
+        {0, 1252}, {77, 10000}, {128, 932}, {129, 949}, {130, 1361}, {134, 936}, {136, 950},
+        {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256}, {186, 1257}, {204, 1251},
+        {222, 874}, {238, 1250}, {254, 437}, {255, 850},
+    };
+    // clang-format on
+    for (const auto &[set, codePage] : table)
+        if (set == charset)
+            return codePage;
+    return 0;
 }
 
 QByteArray codePageName(int codePage)
 {
-    switch (codePage) {
-    case 932: return "Shift_JIS";
-    case 936: return "GBK";
-    case 949: return "windows-949";
-    case 950: return "Big5";
-    case 1361: return "johab";
-    case 437: return "IBM437";
-    case 850: return "IBM850";
-    case 10000: return "macintosh";
-    case 20127: return "US-ASCII";
-    case 65001: return "UTF-8";
-    default: return "windows-" + QByteArray::number(codePage);
-    }
+    // clang-format off
+    static const std::pair<int, const char *> table[] = {
+        {932, "Shift_JIS"}, {936, "GBK"}, {949, "windows-949"}, {950, "Big5"}, {1361, "johab"},
+        {437, "IBM437"}, {850, "IBM850"}, {10000, "macintosh"}, {20127, "US-ASCII"}, {65001, "UTF-8"},
+    };
+    // clang-format on
+    for (const auto &[number, name] : table)
+        if (number == codePage)
+            return name;
+    return "windows-" + QByteArray::number(codePage);
+}
+
+// Control words that stand for one character.
+const char16_t *specialCharacter(const QByteArray &word)
+{
+    // clang-format off
+    static const std::pair<const char *, const char16_t *> table[] = {
+        {"emdash", u"\u2014"}, {"endash", u"\u2013"}, {"lquote", u"\u2018"}, {"rquote", u"\u2019"},
+        {"ldblquote", u"\u201C"}, {"rdblquote", u"\u201D"}, {"bullet", u"\u2022"},
+        {"emspace", u"\u2003"}, {"enspace", u"\u2002"}, {"qmspace", u"\u2005"}, {"zwj", u"\u200D"},
+        {"zwnj", u"\u200C"}, {"ltrmark", u"\u200E"}, {"rtlmark", u"\u200F"},
+    };
+    // clang-format on
+    for (const auto &[name, text] : table)
+        if (word == name)
+            return text;
+    return nullptr;
 }
 
 struct Font
 {
     int charset = -1;
-    int codePage = 0;  // \cpg, 0 when absent
+    int codePage = 0; // \cpg, 0 when absent
 };
 
 enum class Destination { Text, FontTable, Skip };
@@ -98,7 +103,7 @@ struct GroupState
 {
     Destination destination = Destination::Text;
     int font = -1;
-    int unicodeSkip = 1;  // \uc
+    int unicodeSkip = 1; // \uc
 };
 
 class RtfReader
@@ -170,7 +175,8 @@ private:
         int c = get();
         if (c == 0xEF && get() == 0xBB && get() == 0xBF)
             c = get();
-        for (int blanks = 0; (c == ' ' || c == '\r' || c == '\n' || c == '\t') && blanks < 4096; ++blanks)
+        for (int blanks = 0; (c == ' ' || c == '\r' || c == '\n' || c == '\t') && blanks < 4096;
+             ++blanks)
             c = get();
         if (c != '{' || get() != '\\' || get() != 'r' || get() != 't' || get() != 'f')
             throw TarvolinError(QStringLiteral("The file is not an RTF document."));
@@ -189,8 +195,8 @@ private:
     {
         flush();
         if (m_depth >= groupDepthLimit)
-            throw TarvolinError(
-                QStringLiteral("The RTF document nests groups more than %1 deep.").arg(groupDepthLimit));
+            throw TarvolinError(QStringLiteral("The RTF document nests groups more than %1 deep.")
+                                    .arg(groupDepthLimit));
         m_groups.push_back(m_groups.back());
         ++m_depth;
         m_groupStart = true;
@@ -242,7 +248,7 @@ private:
         if (negative)
             parameter = -parameter;
         if (next >= 0 && next != ' ')
-            unget();  // a space ends the word and belongs to it; anything else does not
+            unget(); // a space ends the word and belongs to it; anything else does not
 
         m_groupStart = false;
         handleWord(word, hasParameter, int(parameter));
@@ -261,8 +267,8 @@ private:
                 state().destination = Destination::Skip;
             return;
         case '\'': {
-            const int high = hexValue(get());
-            const int low = hexValue(get());
+            const int high = hexDigit();
+            const int low = high < 0 ? -1 : hexDigit();
             if (high < 0 || low < 0)
                 return;
             if (consumeUnicodeSkip())
@@ -295,14 +301,19 @@ private:
         }
     }
 
-    static int hexValue(int c)
+    // The value of the next byte as a hex digit; a byte that is not one is left
+    // to be read again (a broken \' must not swallow a brace).
+    int hexDigit()
     {
+        const int c = get();
         if (c >= '0' && c <= '9')
             return c - '0';
         if (c >= 'a' && c <= 'f')
             return c - 'a' + 10;
         if (c >= 'A' && c <= 'F')
             return c - 'A' + 10;
+        if (c >= 0)
+            unget();
         return -1;
     }
 
@@ -401,34 +412,8 @@ private:
                 m_text.chop(1);
             append(u"\r\n");
             m_endsWithParagraph = false;
-        } else if (word == "emdash") {
-            special(u"\u2014");
-        } else if (word == "endash") {
-            special(u"\u2013");
-        } else if (word == "lquote") {
-            special(u"\u2018");
-        } else if (word == "rquote") {
-            special(u"\u2019");
-        } else if (word == "ldblquote") {
-            special(u"\u201C");
-        } else if (word == "rdblquote") {
-            special(u"\u201D");
-        } else if (word == "bullet") {
-            special(u"\u2022");
-        } else if (word == "emspace") {
-            special(u"\u2003");
-        } else if (word == "enspace") {
-            special(u"\u2002");
-        } else if (word == "qmspace") {
-            special(u"\u2005");
-        } else if (word == "zwj") {
-            special(u"\u200D");
-        } else if (word == "zwnj") {
-            special(u"\u200C");
-        } else if (word == "ltrmark") {
-            special(u"\u200E");
-        } else if (word == "rtlmark") {
-            special(u"\u200F");
+        } else if (const char16_t *text = specialCharacter(word)) {
+            special(text);
         }
     }
 
@@ -506,8 +491,9 @@ private:
     void append(QStringView text)
     {
         if (m_text.size() + text.size() > textLimit)
-            throw TarvolinError(QStringLiteral("The RTF document holds more than %1 Mi characters of text.")
-                                    .arg(textLimit / (1024 * 1024)));
+            throw TarvolinError(
+                QStringLiteral("The RTF document holds more than %1 Mi characters of text.")
+                    .arg(textLimit / (1024 * 1024)));
         m_text += text;
     }
 
@@ -577,7 +563,7 @@ private:
     bool m_endsWithParagraph = false;
 };
 
-}  // namespace
+} // namespace
 
 QString ConvertRtfToString(const QString &path, const DecodeContext &context)
 {
