@@ -368,6 +368,12 @@ void TestDocx::brokenPackagesAreErrors_data()
     QByteArray deep;
     for (int i = 0; i < 5000; ++i)
         deep += "<w:sdt><w:sdtContent>";
+    QByteArray wide;
+    for (int i = 0; i < 20000; ++i)
+        wide += "<w:tc><w:tcPr><w:gridSpan w:val=\"1000\"/></w:tcPr></w:tc>";
+    QTest::newRow("endless merged cells")
+        << QByteArray() << documentXml("<w:tbl><w:tr>" + wide + "</w:tr></w:tbl>")
+        << QStringLiteral("Mi characters");
     QTest::newRow("deep nesting") << QByteArray() << documentXml(deep)
                                   << QStringLiteral("nested too deeply");
 }

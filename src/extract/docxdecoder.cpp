@@ -119,7 +119,9 @@ private:
         }
     }
 
-    // Every character of the result passes here once, so the total stays bounded.
+    // Counts characters where they enter the text (a block is counted where its
+    // own text is made, not again where it is put into its parent), so the
+    // total stays bounded.
     void count(qsizetype characters)
     {
         m_total += characters;
@@ -140,12 +142,7 @@ private:
         if (!first)
             grow(text, crlf);
         first = false;
-        grow(text, block);
-    }
-
-    bool isMarkupCompatibility(QStringView name) const
-    {
-        return m_reader.name() == name && m_reader.namespaceUri() == markupCompatibility;
+        text += block;
     }
 
     // Block content: paragraphs and tables, in the body, a cell or a content control.
@@ -308,7 +305,7 @@ private:
             if (name == u"tbl") {
                 // A table where runs belong is not valid; keep its text all the same.
                 const QString table = readTable();
-                grow(text, table);
+                text += table;
                 return;
             }
         }
@@ -363,67 +360,63 @@ private:
         }
     }
 
+    // A table: its rows separated by CR LF, the cells of a row separated by
+    // CR LF; built as it is read, so that every separator is counted at once.
     QString readTable()
     {
-        QStringList rows;
-        readTableContent(rows);
         QString text;
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (i > 0)
-                grow(text, crlf);
-            grow(text, rows[i]);
-        }
+        bool first = true;
+        readTableContent(text, first);
         return text;
     }
 
-    void readTableContent(QStringList &rows)
+    void readTableContent(QString &text, bool &first)
     {
         forEachChild([&]() {
             if (isWord(m_reader, u"tr")) {
-                QStringList cells;
-                readRowContent(cells);
-                rows.append(cells.join(crlf));
+                QString row;
+                bool firstCell = true;
+                readRowContent(row, firstCell);
+                appendBlock(text, first, row);
                 return true;
             }
             if (isPropertiesOrHidden())
                 return false;
-            readTableContent(rows); // content controls and custom XML around rows
+            readTableContent(text, first); // content controls and custom XML around rows
             return true;
         });
     }
 
-    void readRowContent(QStringList &cells)
+    void readRowContent(QString &row, bool &firstCell)
     {
         forEachChild([&]() {
             if (isWord(m_reader, u"trPr")) {
                 // Grid columns left out before the first cell still count as cells.
                 forEachChild([&]() {
                     if (isWord(m_reader, u"gridBefore"))
-                        addEmptyCells(cells, wordAttribute(m_reader, u"val").toInt());
+                        addEmptyCells(row, firstCell, wordAttribute(m_reader, u"val").toInt());
                     return false;
                 });
                 return true;
             }
             if (isWord(m_reader, u"tc")) {
-                readCell(cells);
+                readCell(row, firstCell);
                 return true;
             }
             if (isPropertiesOrHidden())
                 return false;
-            readRowContent(cells);
+            readRowContent(row, firstCell);
             return true;
         });
     }
 
-    void addEmptyCells(QStringList &cells, int count)
+    void addEmptyCells(QString &row, bool &firstCell, int count)
     {
-        count = std::clamp(count, 0, 1000);
-        this->count(qsizetype(count) * 2); // their separators
-        for (int i = 0; i < count; ++i)
-            cells.append(QString());
+        for (int i = std::clamp(count, 0, 1000); i > 0; --i)
+            appendBlock(row, firstCell, QStringView());
     }
 
-    void readCell(QStringList &cells)
+    void readCell(QString &row, bool &firstCell)
     {
         int span = 1;
         bool covered = false;
@@ -446,8 +439,8 @@ private:
             }
             return visitBlock(text, first);
         });
-        cells.append(covered ? QString() : text);
-        addEmptyCells(cells, span - 1);
+        appendBlock(row, firstCell, covered ? QStringView() : QStringView(text));
+        addEmptyCells(row, firstCell, span - 1);
     }
 
     QXmlStreamReader m_reader;
