@@ -291,6 +291,9 @@ void TestDocx::bodyText_data()
                       "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:basedOn "
                       "w:val=\"Base\"/></w:style>")
         << QStringLiteral("1. h1\r\n2. h2\r\nn");
+    QTest::newRow("damaged numbering costs only the markers")
+        << numbered("kept", 1, 0) << QByteArray("<w:abstractNum><broken") << QByteArray()
+        << QStringLiteral("kept");
     QTest::newRow("entities and characters")
         << p("a &amp; b &lt;&#x263A;&gt; \xc3\xa4") << QByteArray() << QByteArray()
         << QStringLiteral("a & b <\u263A> \u00E4");

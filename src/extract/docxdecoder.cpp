@@ -486,10 +486,16 @@ QString ConvertDocXToString(const QString &path, const DecodeContext &context)
     const DocxPackage package(path);
     const QString mainPart = mainDocumentPart(package);
 
+    // Damaged numbering or style definitions cost the list markers, not the text.
     DocxNumbering numbering;
-    numbering.load(
-        sidePart(package, mainPart, QStringLiteral("numbering"), QStringLiteral("numbering.xml")),
-        sidePart(package, mainPart, QStringLiteral("styles"), QStringLiteral("styles.xml")));
+    try {
+        numbering.load(
+            sidePart(package, mainPart, QStringLiteral("numbering"),
+                     QStringLiteral("numbering.xml")),
+            sidePart(package, mainPart, QStringLiteral("styles"), QStringLiteral("styles.xml")));
+    } catch (const TarvolinError &) {
+        numbering = DocxNumbering();
+    }
 
     const std::unique_ptr<DocxPackage::PartReader> input =
         package.openPart(mainPart, mainPartLimit);

@@ -149,7 +149,13 @@ QString DocxPackage::relationshipTarget(const QString &sourcePart, const QString
     const QString relsPart = relationshipsPartOf(normalizedPartName(sourcePart));
     if (!hasPart(relsPart))
         return {};
-    QXmlStreamReader reader(readPart(relsPart, relationshipsLimit));
+    QByteArray relationships;
+    try {
+        relationships = readPart(relsPart, relationshipsLimit);
+    } catch (const TarvolinError &) {
+        return {}; // damaged: the caller falls back to the usual part names
+    }
+    QXmlStreamReader reader(relationships);
     const QString wanted = u'/' + typeSuffix;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
