@@ -21,6 +21,7 @@ command -v python3 >/dev/null || { echo "decoders_bench: python3 is needed" >&2;
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
 python3 "$here/bench/make_decoder_corpus.py" "$work" --count "$count"
+mkdir -p "$work/none"
 
 now() { date +%s.%N; }
 
@@ -38,7 +39,19 @@ best_of() {
     echo "$best"
 }
 
-printf '%-6s %6s %9s  %-8s %9s %11s %9s\n' kind files size way seconds files/s MiB/s
+# peak_rss COMMAND...: the peak resident memory of one run in MiB ("-" without GNU time).
+peak_rss() {
+    if [ -x /usr/bin/time ]; then
+        /usr/bin/time -f '%M' -o "$work/rss" "$@" >/dev/null 2>&1 || true
+        tail -n 1 "$work/rss" | awk '{printf "%.0f", $1 / 1024}'
+    else
+        echo -
+    fi
+}
+
+startup=$(best_of "$cli" --decode all -t "xylophonequartz" "$work/none")
+echo "start-up of the CLI on an empty folder: $startup s (included below)"
+printf '%-6s %6s %9s  %-8s %9s %11s %9s %9s\n' kind files size way seconds files/s MiB/s "RSS MiB"
 for kind in docx eml rtf mbox; do
     dir=$work/$kind
     files=$(find "$dir" -type f | wc -l)
@@ -46,7 +59,8 @@ for kind in docx eml rtf mbox; do
     for way in decoded raw; do
         if [ "$way" = decoded ]; then decode=all; else decode=none; fi
         t=$(best_of "$cli" --decode "$decode" -t "xylophonequartz" "$dir")
-        echo "$kind $files $bytes $way $t" | awk '{printf "%-6s %6d %8.1fM  %-8s %9.3f %11.1f %9.1f\n",
-            $1, $2, $3 / 1048576, $4, $5, $2 / $5, $3 / 1048576 / $5}'
+        rss=$(peak_rss "$cli" --decode "$decode" -t "xylophonequartz" "$dir")
+        echo "$kind $files $bytes $way $t $rss" | awk '{printf "%-6s %6d %8.1fM  %-8s %9.3f %11.1f %9.1f %9s\n",
+            $1, $2, $3 / 1048576, $4, $5, $2 / $5, $3 / 1048576 / $5, $6}'
     done
 done

@@ -13,6 +13,7 @@ private Q_SLOTS:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
     void messages_data();
     void messages();
+    void lineBreakAcrossPieces();
     void missingFileIsAnError();
 
 private:
@@ -60,6 +61,18 @@ void TestMbox::messages()
     QFETCH(QString, expected);
     const QString path = writeFile(m_dir, QStringLiteral("box%1.mbox").arg(++m_count), mbox);
     QCOMPARE(ConvertMboxToString(path), expected);
+}
+
+void TestMbox::lineBreakAcrossPieces()
+{
+    // The file is read a megabyte at a time: here CR ends one piece and LF
+    // begins the next, which is still one line break.
+    const QByteArray head = "From a\n";
+    const QByteArray filler(1024 * 1024 - head.size() - 1, 'x');
+    const QString path = writeFile(m_dir, QStringLiteral("split.mbox"), head + filler + "\r\nB\n");
+    QCOMPARE(ConvertMboxToString(path), QStringLiteral("=== Message 1 ===\r\n") +
+                                            QString::fromLatin1(filler) +
+                                            QStringLiteral("\r\nB\r\n"));
 }
 
 void TestMbox::missingFileIsAnError()
