@@ -6,7 +6,10 @@
 #include <QItemSelectionModel>
 #include <QLocale>
 #include <QSignalSpy>
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -61,6 +64,8 @@ private Q_SLOTS:
     void compareFullNames();
     void headerClicks_data();
     void headerClicks();
+    void fileSortMatchesComparison_data();
+    void fileSortMatchesComparison();
     void newSearchKeepsDirection();
     void fileSortIgnoresHiddenPath();
     void selectionFollowsRecords();
@@ -196,6 +201,40 @@ void TestResultModel::headerClicks()
     QCOMPARE(namesOf(model).join(u' ').remove(QStringLiteral(".txt")), expected);
     QCOMPARE(model.descending(), descending);
     QCOMPARE(model.sortedColumn(), clicks.last());
+}
+
+void TestResultModel::fileSortMatchesComparison_data()
+{
+    QTest::addColumn<bool>("descending");
+    QTest::newRow("ascending") << false;
+    QTest::newRow("descending") << true;
+}
+
+void TestResultModel::fileSortMatchesComparison()
+{
+    // Names from a small alphabet with long shared beginnings: prefixes of
+    // each other, equal texts, texts equal but for ASCII case, lengths around
+    // the sort's eight-unit steps.
+    QFETCH(bool, descending);
+    QRandomGenerator random(99);
+    const QString alphabet = QStringLiteral("aAbB/_\u00e9\u00c9");
+    const QString stem = QStringLiteral("/srv/shared/");
+    std::vector<TMyRecord> records;
+    for (int i = 0; i < 3000; ++i) {
+        QString name = random.bounded(4) ? stem : QString();
+        const int length = int(random.bounded(26));
+        for (int c = 0; c < length; ++c)
+            name += alphabet.at(random.bounded(alphabet.size()));
+        records.push_back(record(name));
+    }
+    std::vector<quint32> expected(records.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        expected[i] = quint32(i);
+    std::stable_sort(expected.begin(), expected.end(), [&](quint32 l, quint32 r) {
+        const int c = ::compareFullNames(records[l].FFullName, records[r].FFullName);
+        return descending ? c > 0 : c < 0;
+    });
+    QCOMPARE(sortOrder(records, FileColumn, descending), expected);
 }
 
 void TestResultModel::newSearchKeepsDirection()

@@ -27,17 +27,98 @@ std::vector<quint32> orderByKey(const std::vector<TMyRecord> &records, bool desc
     return order;
 }
 
+// The "Filename" order without touching the records while sorting: each entry
+// holds its string's text and a key made of eight folded code units from the
+// current depth on. Equal keys are sorted further at the next depth (a
+// most-significant-digit sort), so a comparison is two integer comparisons
+// and the text is read once per depth.
+struct NameEntry
+{
+    quint64 high = 0;  // code units depth..depth+3, folded, big-endian
+    quint64 low = 0;   // code units depth+4..depth+7
+    const char16_t *text = nullptr;
+    quint32 length = 0;
+    quint32 index = 0;
+};
+
+constexpr int digitUnits = 8;
+
+inline char16_t foldAscii(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') ? char16_t(c - (u'a' - u'A')) : c;
+}
+
+// Past the end of a text the key holds 0: a prefix sorts first. (File names
+// cannot hold U+0000.) For a descending sort every bit is turned (flip).
+inline void makeKey(NameEntry &e, quint32 depth, quint64 flip)
+{
+    quint64 parts[2] = {0, 0};
+    for (int i = 0; i < digitUnits; ++i) {
+        const quint32 at = depth + quint32(i);
+        const char16_t c = at < e.length ? foldAscii(e.text[at]) : char16_t(0);
+        quint64 &part = parts[i / 4];
+        part = (part << 16) | c;
+    }
+    e.high = parts[0] ^ flip;
+    e.low = parts[1] ^ flip;
+}
+
+inline bool sameKey(const NameEntry &a, const NameEntry &b)
+{
+    return a.high == b.high && a.low == b.low;
+}
+
+void sortNames(NameEntry *begin, NameEntry *end, quint32 depth, quint64 flip)
+{
+    while (end - begin > 1) {
+        bool allEqual = true;
+        bool anyContinues = false;
+        for (NameEntry *e = begin; e != end; ++e) {
+            makeKey(*e, depth, flip);
+            allEqual = allEqual && sameKey(*e, *begin);
+            anyContinues = anyContinues || e->length > depth + digitUnits;
+        }
+        if (allEqual) {
+            if (!anyContinues) {  // equal texts: keep the order found
+                std::sort(begin, end, [](const NameEntry &a, const NameEntry &b) { return a.index < b.index; });
+                return;
+            }
+            depth += digitUnits;
+            continue;
+        }
+        std::sort(begin, end, [](const NameEntry &a, const NameEntry &b) {
+            if (a.high != b.high)
+                return a.high < b.high;
+            if (a.low != b.low)
+                return a.low < b.low;
+            return a.index < b.index;
+        });
+        for (NameEntry *run = begin; run != end;) {
+            NameEntry *runEnd = run + 1;
+            while (runEnd != end && sameKey(*runEnd, *run))
+                ++runEnd;
+            // A run whose key ends inside the texts holds equal texts only.
+            if (runEnd - run > 1 && ((run->low ^ flip) & 0xFFFF) != 0)
+                sortNames(run, runEnd, depth + digitUnits, flip);
+            run = runEnd;
+        }
+        return;
+    }
+}
+
 std::vector<quint32> orderByFullName(const std::vector<TMyRecord> &records, bool descending)
 {
+    std::vector<NameEntry> entries(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const QString &name = records[i].FFullName;
+        entries[i].text = reinterpret_cast<const char16_t *>(name.constData());
+        entries[i].length = quint32(name.size());
+        entries[i].index = quint32(i);
+    }
+    sortNames(entries.data(), entries.data() + entries.size(), 0, descending ? ~quint64(0) : 0);
     std::vector<quint32> order(records.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = quint32(i);
-    std::sort(order.begin(), order.end(), [&](quint32 l, quint32 r) {
-        int c = compareFullNames(records[l].FFullName, records[r].FFullName);
-        if (descending)
-            c = -c;
-        return c != 0 ? c < 0 : l < r;
-    });
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        order[i] = entries[i].index;
     return order;
 }
 
