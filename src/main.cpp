@@ -1,6 +1,7 @@
 #include "app/appinfo.h"
 #include "app/settingsfolder.h"
 #include "app/settingsstore.h"
+#include "results/fileiconsource.h"
 #include "ui/tappform.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     // complete theme so that found files still show their type's icon.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("system-search"), FileIconSource::folderImage()));
 
     const QString settingsFolder = settingsfolder::forThisProcess();
     SettingsStore settings(QDir(settingsFolder).filePath(QStringLiteral("settings.ini")));

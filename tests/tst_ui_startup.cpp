@@ -43,6 +43,7 @@ private Q_SLOTS:
     void resetToDefaults_data();
     void resetToDefaults();
     void onlineHelp();
+    void xpdfMissingKeepsChoice();
 
 private:
     QString iniPath() const { return m_dir->filePath(QStringLiteral("settings.ini")); }
@@ -502,6 +503,22 @@ void TestUiStartup::onlineHelp()
     w = open();
     w->child<QAction>("Help2")->trigger();
     QCOMPARE(w->opened, QList<QUrl>{QUrl(QStringLiteral("https://help.example.org/docs/tarvolin/"))});
+}
+
+void TestUiStartup::xpdfMissingKeepsChoice()
+{
+    writeSettings("PdfProcessing=PlainText\r\n");
+    auto w = open();
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", m_dir->filePath(QStringLiteral("empty")).toLocal8Bit());
+    BoxAnswerer box;
+    w->child<QAction>("Xpdf1")->trigger();
+    QTRY_COMPARE(box.titles, QStringList{QStringLiteral("Warning")});
+    qputenv("PATH", path);
+    QVERIFY2(box.texts.value(0).startsWith(QLatin1String("File not found!\n\n")), qPrintable(box.texts.value(0)));
+    QVERIFY(w->child<QAction>("PlainText1")->isChecked());
+    QVERIFY(!w->child<QAction>("Xpdf1")->isChecked());
+    QCOMPARE(stored(QStringLiteral("PdfProcessing")), std::optional<QString>(QStringLiteral("PlainText")));
 }
 
 QTEST_MAIN(TestUiStartup)

@@ -9,6 +9,7 @@
 #include "custommessagedialog.h"
 #include "desktopiconsource.h"
 #include "elidedlabel.h"
+#include "extract/pdftotextconverter.h"
 #include "results/displayname.h"
 #include "results/resultmodel.h"
 #include "search/optionsnapshot.h"
@@ -580,6 +581,8 @@ void TAppForm::connectSettings()
         connect(item, &QAction::toggled, this, [this, way = way](bool on) {
             if (!on)
                 return;
+            if (way == PdfWay::Xpdf && m_windowReady && !xpdfChosen())
+                return;
             m_live->pdfWay.store(way);
             m_settings.setValue(QStringLiteral("PdfProcessing"), pdfWaySettingValue(way));
         });
@@ -657,6 +660,22 @@ void TAppForm::setIgnoreSizeRowShown(bool shown)
         m_editIgnoreSize->clear();
     }
     m_panelIgnoreSize->setVisible(shown);
+}
+
+bool TAppForm::xpdfChosen()
+{
+    // The converter is looked for when the user picks it; without one the
+    // former choice stays, in the menu and in the settings.
+    const XpdfAvailability xpdf = checkXpdfAvailable();
+    if (xpdf.found)
+        return true;
+    const PdfWay former = m_live->pdfWay.load();
+    (former == PdfWay::PlainText ? m_plainText1 : m_pdfium1)->setChecked(true);
+    QTimer::singleShot(0, this, [this, text = xpdf.warningText] {
+        CustomMessageDialog(this, text, MessageKind::Warning, QMessageBox::Ok, QStringLiteral("Warning"),
+                            {QStringLiteral("OK")});
+    });
+    return false;
 }
 
 void TAppForm::CheckBoxFileClick(bool checked)

@@ -100,6 +100,7 @@ private:
     void setIgnoreTextRowShown(bool shown);
     void setIgnoreSizeRowShown(bool shown);
     void CheckBoxFileClick(bool checked);
+    bool xpdfChosen();
     void restoreSwitch(const QString &key, QAction *item);
     void restoreCheckBox(const QString &key, QCheckBox *box);
     void viewOptionsChanged();
