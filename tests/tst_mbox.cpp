@@ -38,10 +38,9 @@ void TestMbox::messages_data()
         << QByteArray("junk\nFrom x\nFrom y\nFrom: header, not a separator\n")
         << QStringLiteral("=== Message 0 ===\r\njunk\r\n\r\n\r\n=== Message 2 ===\r\nFrom: header, "
                           "not a separator\r\n");
-    QTest::newRow("lower-case and quoted from lines are message text")
+    QTest::newRow("any case starts a message; a quoted from line is text")
         << QByteArray("From a\nfrom the minutes: budget\n>From the archive\nFROM HERE\n")
-        << QStringLiteral("=== Message 1 ===\r\nfrom the minutes: budget\r\n>From the "
-                          "archive\r\nFROM HERE\r\n");
+        << QStringLiteral("=== Message 2 ===\r\n>From the archive\r\n\r\n\r\n");
     QTest::newRow("ANSI text") << QByteArray("From a\ncaf\xe9\n")
                                << QStringLiteral("=== Message 1 ===\r\ncaf\u00E9\r\n");
     QTest::newRow("UTF-8 with a byte-order mark")

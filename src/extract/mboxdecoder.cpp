@@ -11,11 +11,11 @@ namespace {
 constexpr qint64 fileLimit = 256LL * 1024 * 1024;
 constexpr qint64 chunkSize = 1024 * 1024;
 
-// The mbox format marks a message start with "From " exactly; a body line that
-// begins so is written as ">From ". Lower-case "from " is ordinary text.
+// A message starts at a line that begins with "From ", in any case of its
+// letters; "From:" (a header) does not start one.
 bool isMboxSeparator(QStringView line)
 {
-    return line.startsWith(u"From ");
+    return line.startsWith(u"From ", Qt::CaseInsensitive);
 }
 
 // Builds the result line by line.
