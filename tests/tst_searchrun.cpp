@@ -199,6 +199,28 @@ void TestSearchRun::stop()
     QVERIFY(host.interruptions >= 1);
     QCOMPARE(host.endings, 1);
 
+    // A stop asked for while a large file is read abandons that file: in the
+    // missing mode it is not listed on the strength of its first part.
+    QTemporaryDir bigDir;
+    writeFile(bigDir, QStringLiteral("big.txt"), QByteArray(3 * 1024 * 1024, 'a'));
+    struct StoppingHost : RecordingHost
+    {
+        SearchRun *run = nullptr;
+        void searchingFile(const QString &statusText) override
+        {
+            RecordingHost::searchingFile(statusText);
+            run->requestStop();
+        }
+    } midFile;
+    midFile.options = defaults();
+    midFile.options.EditText = QStringLiteral("needle");
+    midFile.options.EditTextLinesCount = 1;
+    midFile.options.ListFilesWhereTextIsMissing = true;
+    SearchRun stopped(midFile, {}, live);
+    midFile.run = &stopped;
+    QCOMPARE(stopped.run(bigDir.path()).kind, RunOutcome::Interrupted);
+    QVERIFY(midFile.records.empty());
+
     // On the worker thread, a stop from outside ends the run as well.
     RecordingHost threaded;
     threaded.options = defaults();

@@ -1,6 +1,7 @@
 #include "directorywalker.h"
 
 #include "common/paths.h"
+#include "common/runstopped.h"
 #include "sizelimit.h"
 
 #include <QFile>
@@ -149,7 +150,15 @@ void DirectoryWalker::walk(const QString &folder, int parentFd, const char *nati
         const QString fullName = folderWithSeparator + name;
         if (searchesText)
             m_host.searchingFile(QStringLiteral("Searching... (") + fullName + u')');
-        if (m_evaluator.isListed(options, fullName, file))
+        bool listed = false;
+        try {
+            listed = m_evaluator.isListed(options, fullName, file);
+        } catch (const RunStopped &) {
+            m_interrupted = true;
+            m_host.interrupted();
+            break;
+        }
+        if (listed)
             Eklesekmi(folder, name, fullName, file);
     }
 }
