@@ -1,0 +1,19 @@
+#pragma once
+
+#include "decoder.h"
+
+#include <QString>
+
+// The built-in DOCX decoder: the text of the main document body, read with
+// libzip and QXmlStreamReader. Paragraphs and line breaks are separated by
+// CR LF (none after the last one), tabs are kept, list paragraphs begin with
+// their marker and a space ("1. ", "a) ", a bullet, "* " for a picture bullet),
+// tables give their cells in reading order separated by CR LF (a merged cell
+// keeps its separators), fields give their displayed result, note marks and
+// pictures give nothing. Headers, footers, notes, comments and text boxes are
+// not part of the text.
+//
+// A path where no file exists gives the empty string. A file that is not a
+// readable DOCX package, or that unpacks to more than the limits allow,
+// throws TarvolinError.
+QString ConvertDocXToString(const QString &path, const DecodeContext &context = {});
