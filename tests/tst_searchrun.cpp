@@ -47,6 +47,7 @@ private Q_SLOTS:
     void recordFields();
     void stop();
     void unreadableFiles();
+    void decoderErrorsDoNotEndTheRun();
     void symlinkLoopAndSpecialFiles();
     void invalidMaskEndsRun();
     void optionsReadPerFolder();
@@ -257,6 +258,22 @@ void TestSearchRun::unreadableFiles()
             QVERIFY(host.errors.isEmpty());
         }
     }
+}
+
+void TestSearchRun::decoderErrorsDoNotEndTheRun()
+{
+    QTemporaryDir dir;
+    writeFile(dir, QStringLiteral("a/broken.docx"), "not a zip package");
+    writeFile(dir, QStringLiteral("b/plain.txt"), "word");
+    RecordingHost host;
+    host.options = defaults();
+    host.options.EditText = QStringLiteral("word");
+    host.options.EditTextLinesCount = 1;
+    const RunOutcome outcome = runSearch(host, dir.path());
+    QCOMPARE(outcome.kind, RunOutcome::Finished);
+    QCOMPARE(host.names(), QStringList{"plain.txt"});
+    QCOMPARE(host.errors.size(), 1);
+    QVERIFY(host.errors.first().endsWith(QStringLiteral("Filename: ") + dir.filePath(QStringLiteral("a/broken.docx"))));
 }
 
 void TestSearchRun::symlinkLoopAndSpecialFiles()
