@@ -188,11 +188,22 @@ void TestSearchRun::stop()
     QTemporaryDir dir;
     for (int i = 0; i < 30; ++i)
         writeFile(dir, QStringLiteral("f%1/g.txt").arg(i), "x");
-    RecordingHost host;
+    // STOP while the third folder starts: the walk sees it before that
+    // folder's first entry; the file of the second folder was found.
+    struct StopAtThirdFolder : RecordingHost
+    {
+        SearchRun *run = nullptr;
+        void fillOptionSnapshot(OptionSnapshot &snapshot) override
+        {
+            RecordingHost::fillOptionSnapshot(snapshot);
+            if (folders.size() == 3)
+                run->requestStop();
+        }
+    } host;
     host.options = defaults();
     auto live = std::make_shared<LiveOptions>();
     SearchRun run(host, {}, live);
-    host.onRecord = [&](const TMyRecord &) { run.requestStop(); };
+    host.run = &run;
     const RunOutcome outcome = run.run(dir.path());
     QCOMPARE(outcome.kind, RunOutcome::Interrupted);
     QCOMPARE(outcome.statusText, QStringLiteral("Interrupted by user"));
