@@ -47,6 +47,7 @@ private Q_SLOTS:
     void recordFields();
     void stop();
     void unreadableFiles();
+    void decoderErrorsDoNotEndTheRun();
     void symlinkLoopAndSpecialFiles();
     void invalidMaskEndsRun();
     void optionsReadPerFolder();
@@ -187,17 +188,50 @@ void TestSearchRun::stop()
     QTemporaryDir dir;
     for (int i = 0; i < 30; ++i)
         writeFile(dir, QStringLiteral("f%1/g.txt").arg(i), "x");
-    RecordingHost host;
+    // STOP while the third folder starts: the walk sees it before that
+    // folder's first entry; the file of the second folder was found.
+    struct StopAtThirdFolder : RecordingHost
+    {
+        SearchRun *run = nullptr;
+        void fillOptionSnapshot(OptionSnapshot &snapshot) override
+        {
+            RecordingHost::fillOptionSnapshot(snapshot);
+            if (folders.size() == 3)
+                run->requestStop();
+        }
+    } host;
     host.options = defaults();
     auto live = std::make_shared<LiveOptions>();
     SearchRun run(host, {}, live);
-    host.onRecord = [&](const TMyRecord &) { run.requestStop(); };
+    host.run = &run;
     const RunOutcome outcome = run.run(dir.path());
     QCOMPARE(outcome.kind, RunOutcome::Interrupted);
     QCOMPARE(outcome.statusText, QStringLiteral("Interrupted by user"));
     QCOMPARE(host.records.size(), std::size_t(1));  // found records are kept
     QVERIFY(host.interruptions >= 1);
     QCOMPARE(host.endings, 1);
+
+    // A stop asked for while a large file is read abandons that file: in the
+    // missing mode it is not listed on the strength of its first part.
+    QTemporaryDir bigDir;
+    writeFile(bigDir, QStringLiteral("big.txt"), QByteArray(3 * 1024 * 1024, 'a'));
+    struct StoppingHost : RecordingHost
+    {
+        SearchRun *run = nullptr;
+        void searchingFile(const QString &statusText) override
+        {
+            RecordingHost::searchingFile(statusText);
+            run->requestStop();
+        }
+    } midFile;
+    midFile.options = defaults();
+    midFile.options.EditText = QStringLiteral("needle");
+    midFile.options.EditTextLinesCount = 1;
+    midFile.options.ListFilesWhereTextIsMissing = true;
+    SearchRun stopped(midFile, {}, live);
+    midFile.run = &stopped;
+    QCOMPARE(stopped.run(bigDir.path()).kind, RunOutcome::Interrupted);
+    QVERIFY(midFile.records.empty());
 
     // On the worker thread, a stop from outside ends the run as well.
     RecordingHost threaded;
@@ -235,6 +269,22 @@ void TestSearchRun::unreadableFiles()
             QVERIFY(host.errors.isEmpty());
         }
     }
+}
+
+void TestSearchRun::decoderErrorsDoNotEndTheRun()
+{
+    QTemporaryDir dir;
+    writeFile(dir, QStringLiteral("a/broken.docx"), "not a zip package");
+    writeFile(dir, QStringLiteral("b/plain.txt"), "word");
+    RecordingHost host;
+    host.options = defaults();
+    host.options.EditText = QStringLiteral("word");
+    host.options.EditTextLinesCount = 1;
+    const RunOutcome outcome = runSearch(host, dir.path());
+    QCOMPARE(outcome.kind, RunOutcome::Finished);
+    QCOMPARE(host.names(), QStringList{"plain.txt"});
+    QCOMPARE(host.errors.size(), 1);
+    QVERIFY(host.errors.first().endsWith(QStringLiteral("Filename: ") + dir.filePath(QStringLiteral("a/broken.docx"))));
 }
 
 void TestSearchRun::symlinkLoopAndSpecialFiles()

@@ -27,8 +27,8 @@ enum class PdfWay { PlainText, PDFium, Xpdf };
 
 struct DecodeContext
 {
-    // Set when the user asks the run to stop: long loops end early and helper
-    // processes are killed.
+    // Set when the user asks the run to stop: long loops end early (throwing
+    // RunStopped from common/runstopped.h) and helper processes are killed.
     const std::atomic<bool> *stopRequested = nullptr;
     // The PDF way chosen at the moment of the call.
     PdfWay pdfWay = PdfWay::PDFium;

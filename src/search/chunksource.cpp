@@ -1,5 +1,6 @@
 #include "chunksource.h"
 
+#include "common/runstopped.h"
 #include "common/tarvolinerror.h"
 
 #include <cerrno>
@@ -64,6 +65,8 @@ ChunkSource::Chunk ChunkSource::next()
     }
     if (m_atEnd)
         return {nullptr, 0};
+    if (m_buffers.stopRequested && m_buffers.stopRequested->load(std::memory_order_relaxed))
+        throw RunStopped{};
     const std::size_t got = readInto(m_buffers.more.data(), m_buffers.more.size());
     if (got == 0)
         m_atEnd = true;

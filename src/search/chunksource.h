@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <atomic>
 #include <cstddef>
 #include <fcntl.h>
 #include <vector>
@@ -23,12 +24,14 @@ struct ScanBuffers
     std::vector<char> head = std::vector<char>(chunkSize);
     std::vector<char> more = std::vector<char>(chunkSize);
     std::vector<char> work;  // normalised text and carried bytes
+    // When set, reading a further chunk throws RunStopped.
+    const std::atomic<bool> *stopRequested = nullptr;
 };
 
 // An open file read in chunks. The first chunk is kept, so that reading the
 // file again from its start (the ANSI retry after a failed UTF-8 reading) costs
 // nothing for files that fit in it. Throws TarvolinError when the file cannot be
-// opened or read.
+// opened or read, and RunStopped when a stop is asked for while it reads.
 class ChunkSource
 {
 public:

@@ -1,6 +1,7 @@
 #include "directorywalker.h"
 
 #include "common/paths.h"
+#include "common/runstopped.h"
 #include "sizelimit.h"
 
 #include <QFile>
@@ -73,7 +74,21 @@ DirectoryWalker::DirectoryWalker(SearchHost &host, FileEvaluator &evaluator,
 
 void DirectoryWalker::AddAllFilesInDir(const QString &folder)
 {
-    walk(folder, AT_FDCWD, QFile::encodeName(folder).constData());
+    try {
+        walk(folder, AT_FDCWD, QFile::encodeName(folder).constData());
+    } catch (...) {
+        deliverFilled(true);  // what was found before the error stays found
+        throw;
+    }
+    deliverFilled(true);
+}
+
+void DirectoryWalker::deliverFilled(bool waitForAll)
+{
+    if (!m_fillerUsed)
+        return;
+    m_filler.flush(waitForAll);
+    m_filler.drain([this](TMyRecord &&record) { m_host.recordFound(std::move(record)); }, waitForAll);
 }
 
 std::shared_ptr<const FileNameFilter> DirectoryWalker::filterFor(const OptionSnapshot &options)
@@ -117,6 +132,10 @@ void DirectoryWalker::walk(const QString &folder, int parentFd, const char *nati
 
     const QString folderWithSeparator = paths::includeTrailingSeparator(folder);
     const bool searchesText = !options.EditText.isEmpty();
+    // Without any text to look for, no file is read: records are filled beside the walk.
+    const bool namesOnly = !searchesText && options.EditIgnore.isEmpty();
+    std::shared_ptr<FolderHandle> folderHandle;
+    deliverFilled(false);
     while (true) {
         if (m_stopRequested.load(std::memory_order_relaxed)) {
             m_interrupted = true;
@@ -149,7 +168,24 @@ void DirectoryWalker::walk(const QString &folder, int parentFd, const char *nati
         const QString fullName = folderWithSeparator + name;
         if (searchesText)
             m_host.searchingFile(QStringLiteral("Searching... (") + fullName + u')');
-        if (m_evaluator.isListed(options, fullName, file))
+        if (namesOnly) {
+            if (!folderHandle)
+                folderHandle = std::make_shared<FolderHandle>(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+            if (folderHandle->fd() >= 0) {
+                m_filler.add(folderHandle, rawName, name, fullName);
+                m_fillerUsed = true;
+                continue;
+            }
+        }
+        bool listed = false;
+        try {
+            listed = m_evaluator.isListed(options, fullName, file);
+        } catch (const RunStopped &) {
+            m_interrupted = true;
+            m_host.interrupted();
+            break;
+        }
+        if (listed)
             Eklesekmi(folder, name, fullName, file);
     }
 }
@@ -158,17 +194,6 @@ void DirectoryWalker::Eklesekmi(const QString &folder, const QString &name, cons
                                 NativeFile file)
 {
     Q_UNUSED(folder);
-    TMyRecord record;
-    record.FName = name;
-    record.FFullName = fullName;
-    record.FImageIndex = -1;
-    struct stat st;
-    if (::fstatat(file.dirFd, file.name, &st, 0) == 0) {
-        record.FSize = qint64(st.st_size);
-        record.FDate = m_timeFormatter.format(qint64(st.st_mtim.tv_sec));
-        record.FDateKey = m_timeFormatter.displayedSeconds(qint64(st.st_mtim.tv_sec));
-    } else {
-        record.FSize = -1;  // vanished meanwhile: no size and no date
-    }
-    m_host.recordFound(std::move(record));
+    deliverFilled(true);  // records of earlier name-only folders come first
+    m_host.recordFound(makeRecord(name, fullName, file, m_timeFormatter));
 }

@@ -3,6 +3,7 @@
 #include "fileevaluator.h"
 #include "common/localeformats.h"
 #include "filemasks.h"
+#include "recordfiller.h"
 #include "searchhost.h"
 
 #include <QByteArray>
@@ -32,6 +33,7 @@ private:
     // Walks folder, opened as name relative to parentFd (or a path with AT_FDCWD).
     void walk(const QString &folder, int parentFd, const char *nativeName);
     void Eklesekmi(const QString &folder, const QString &name, const QString &fullName, NativeFile file);
+    void deliverFilled(bool waitForAll);
     std::shared_ptr<const FileNameFilter> filterFor(const OptionSnapshot &options);
 
     SearchHost &m_host;
@@ -46,6 +48,8 @@ private:
     };
     std::vector<FolderId> m_path;  // folders of the current path, for the cycle guard
     FileTimeFormatter m_timeFormatter;
+    RecordFiller m_filler;  // fills the records of name-only folders beside the walk
+    bool m_fillerUsed = false;
 };
 
 // Size of a file (following links), or -1 when it cannot be queried.

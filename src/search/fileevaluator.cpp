@@ -10,6 +10,7 @@ FileEvaluator::FileEvaluator(const RunSettings &settings, const LiveOptions &liv
     : m_settings(settings), m_live(live), m_stopRequested(stopRequested),
       m_reportError(std::move(reportError))
 {
+    m_buffers.stopRequested = stopRequested;
 }
 
 bool FileEvaluator::isListed(const OptionSnapshot &options, const QString &path,

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "chunksource.h"
+#include "common/localeformats.h"
+#include "myrecord.h"
+
+#include <QByteArray>
+#include <QString>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// An open folder kept alive while records of its files wait to be filled.
+class FolderHandle
+{
+public:
+    explicit FolderHandle(int fd) : m_fd(fd) {}
+    ~FolderHandle();
+    FolderHandle(const FolderHandle &) = delete;
+    FolderHandle &operator=(const FolderHandle &) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// A record with its size and date read from the file (following links).
+TMyRecord makeRecord(const QString &name, const QString &fullName, NativeFile file,
+                     FileTimeFormatter &timeFormatter);
+
+// Fills result records on a second thread. Listing names is bound by one size
+// and date query per file; done beside the walk it no longer adds to it.
+// Records come back in the order they were added, through drain(), on the
+// caller's thread: the host never hears from the filler thread itself.
+class RecordFiller
+{
+public:
+    RecordFiller() = default;
+    ~RecordFiller();
+    RecordFiller(const RecordFiller &) = delete;
+    RecordFiller &operator=(const RecordFiller &) = delete;
+
+    void add(std::shared_ptr<FolderHandle> folder, const char *nativeName, const QString &name,
+             const QString &fullName);
+    // Starts filling what was added so far (records wait for batches
+    // otherwise); without force, only when the last batch left a while ago.
+    void flush(bool force);
+    // Hands every added record to deliver, in order; with waitForAll, also
+    // those still being filled. Otherwise only those already done.
+    void drain(const std::function<void(TMyRecord &&)> &deliver, bool waitForAll);
+
+private:
+    struct Job
+    {
+        std::shared_ptr<FolderHandle> folder;
+        QByteArray nativeName;
+        QString name, fullName;
+    };
+    static constexpr std::size_t batchSize = 64;
+    static constexpr std::size_t maxQueuedBatches = 32;
+
+    void handOver();
+    void fillLoop();
+
+    std::vector<Job> m_batch;  // being gathered by the caller
+    std::chrono::steady_clock::time_point m_lastHandOver;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::vector<Job>> m_queue;
+    std::vector<TMyRecord> m_done;
+    std::size_t m_pending = 0;  // jobs handed over and not yet done
+    bool m_quit = false;
+    std::thread m_thread;
+};
