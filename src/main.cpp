@@ -20,7 +20,8 @@ int main(int argc, char *argv[])
     // complete theme so that found files still show their type's icon.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("system-search"), FileIconSource::folderImage()));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("system-search"), FileIconSource::folderImage()));
 
     const QString settingsFolder = settingsfolder::forThisProcess();
     SettingsStore settings(QDir(settingsFolder).filePath(QStringLiteral("settings.ini")));
@@ -29,7 +30,9 @@ int main(int argc, char *argv[])
     environment.settingsFolder = settingsFolder;
     environment.arguments = QApplication::arguments().mid(1);
     environment.workingFolder = QDir::currentPath();
-    environment.restart = [] { QProcess::startDetached(QCoreApplication::applicationFilePath(), {}); };
+    environment.restart = [] {
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+    };
 
     TAppForm form(settings, std::move(environment));
     form.show();

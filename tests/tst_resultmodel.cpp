@@ -5,8 +5,8 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLocale>
-#include <QSignalSpy>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -43,12 +43,12 @@ public:
             return {};
         QPixmap pixmap(16, 16);
         pixmap.fill(Qt::red);
-        return {path.section(u'.', -1), QIcon(pixmap)};  // one picture per extension
+        return {path.section(u'.', -1), QIcon(pixmap)}; // one picture per extension
     }
     QStringList asked;
 };
 
-}  // namespace
+} // namespace
 
 class TestResultModel : public QObject
 {
@@ -82,16 +82,20 @@ void TestResultModel::displayName_data()
     QTest::addColumn<QString>("expected");
     const QString report = QStringLiteral("/data/report.final.txt");
     QTest::newRow("both") << report << true << true << QStringLiteral("report.final");
-    QTest::newRow("extension only") << report << false << true << QStringLiteral("/data/report.final");
+    QTest::newRow("extension only")
+        << report << false << true << QStringLiteral("/data/report.final");
     QTest::newRow("path only") << report << true << false << QStringLiteral("report.final.txt");
     QTest::newRow("neither") << report << false << false << report;
-    QTest::newRow("dot file, both") << QStringLiteral("/data/.profile") << true << true << QString();
-    QTest::newRow("dot file, extension") << QStringLiteral("/data/.profile") << false << true
-                                         << QStringLiteral("/data/");
-    QTest::newRow("two extensions") << QStringLiteral("/a.tar.gz") << true << true << QStringLiteral("a.tar");
-    QTest::newRow("dot in folder only") << QStringLiteral("/x.y/readme") << false << true
-                                        << QStringLiteral("/x.y/readme");
-    QTest::newRow("trailing dot") << QStringLiteral("/d/name.") << true << true << QStringLiteral("name");
+    QTest::newRow("dot file, both")
+        << QStringLiteral("/data/.profile") << true << true << QString();
+    QTest::newRow("dot file, extension")
+        << QStringLiteral("/data/.profile") << false << true << QStringLiteral("/data/");
+    QTest::newRow("two extensions")
+        << QStringLiteral("/a.tar.gz") << true << true << QStringLiteral("a.tar");
+    QTest::newRow("dot in folder only")
+        << QStringLiteral("/x.y/readme") << false << true << QStringLiteral("/x.y/readme");
+    QTest::newRow("trailing dot") << QStringLiteral("/d/name.") << true << true
+                                  << QStringLiteral("name");
 }
 
 void TestResultModel::displayName()
@@ -140,11 +144,15 @@ void TestResultModel::rowTexts()
     QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Date Modified"));
     QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Size (bytes)"));
     QCOMPARE(model.index(0, DateColumn).data().toString(), QStringLiteral("2024-05-01 10:00"));
-    QCOMPARE(model.index(0, SizeColumn).data().toString(), u'1' + sep + QStringLiteral("234") + sep + QStringLiteral("567"));
+    QCOMPARE(model.index(0, SizeColumn).data().toString(),
+             u'1' + sep + QStringLiteral("234") + sep + QStringLiteral("567"));
     QCOMPARE(model.index(1, SizeColumn).data().toString(), QStringLiteral("-1"));
-    QCOMPARE(model.index(0, SizeColumn).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignCenter);
-    QCOMPARE(model.index(0, DateColumn).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignCenter);
-    QVERIFY(model.index(0, FileColumn).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignLeft);
+    QCOMPARE(model.index(0, SizeColumn).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+             Qt::AlignCenter);
+    QCOMPARE(model.index(0, DateColumn).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+             Qt::AlignCenter);
+    QVERIFY(model.index(0, FileColumn).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+            Qt::AlignLeft);
     QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsEditable));
 }
 
@@ -157,7 +165,8 @@ void TestResultModel::compareFullNames_data()
     QTest::newRow("accented case kept") << QStringLiteral("Äb") << QStringLiteral("äb") << -1;
     QTest::newRow("prefix first") << QStringLiteral("/a/b") << QStringLiteral("/a/bc") << -1;
     QTest::newRow("letters before underscore") << QStringLiteral("_x") << QStringLiteral("ax") << 1;
-    QTest::newRow("difference after fold") << QStringLiteral("/Data/x") << QStringLiteral("/datb/x") << -1;
+    QTest::newRow("difference after fold")
+        << QStringLiteral("/Data/x") << QStringLiteral("/datb/x") << -1;
     QTest::newRow("code unit order") << QStringLiteral("z") << QStringLiteral("é") << -1;
     QTest::newRow("equal") << QStringLiteral("/same") << QStringLiteral("/same") << 0;
 }
@@ -176,16 +185,18 @@ void TestResultModel::compareFullNames()
 void TestResultModel::headerClicks_data()
 {
     QTest::addColumn<QList<int>>("clicks");
-    QTest::addColumn<QString>("expected");  // names after the last click
+    QTest::addColumn<QString>("expected"); // names after the last click
     QTest::addColumn<bool>("descending");
     // b.txt: large and old; c.txt: small and new; A.txt: middle.
     QTest::newRow("filename first: Z to A") << QList<int>{0} << QStringLiteral("c b A") << true;
     QTest::newRow("filename twice") << QList<int>{0, 0} << QStringLiteral("A b c") << false;
     QTest::newRow("size first: ascending") << QList<int>{2} << QStringLiteral("c A b") << false;
-    QTest::newRow("size twice: largest first") << QList<int>{2, 2} << QStringLiteral("b A c") << true;
+    QTest::newRow("size twice: largest first")
+        << QList<int>{2, 2} << QStringLiteral("b A c") << true;
     QTest::newRow("date first: oldest first") << QList<int>{1} << QStringLiteral("b A c") << false;
     QTest::newRow("date twice") << QList<int>{1, 1} << QStringLiteral("c A b") << true;
-    QTest::newRow("another column: ascending") << QList<int>{2, 2, 0} << QStringLiteral("A b c") << false;
+    QTest::newRow("another column: ascending")
+        << QList<int>{2, 2, 0} << QStringLiteral("A b c") << false;
 }
 
 void TestResultModel::headerClicks()
@@ -194,7 +205,8 @@ void TestResultModel::headerClicks()
     QFETCH(QString, expected);
     QFETCH(bool, descending);
     ResultModel model;
-    model.appendRecords({record(QStringLiteral("/d/A.txt"), 50, 2000), record(QStringLiteral("/d/b.txt"), 900, 1000),
+    model.appendRecords({record(QStringLiteral("/d/A.txt"), 50, 2000),
+                         record(QStringLiteral("/d/b.txt"), 900, 1000),
                          record(QStringLiteral("/d/c.txt"), 7, 3000)});
     for (int column : clicks)
         model.columnClicked(column);
@@ -242,7 +254,7 @@ void TestResultModel::newSearchKeepsDirection()
     ResultModel model;
     model.appendRecords({record(QStringLiteral("/a"), 2), record(QStringLiteral("/b"), 1)});
     model.columnClicked(SizeColumn);
-    model.columnClicked(SizeColumn);  // descending now
+    model.columnClicked(SizeColumn); // descending now
     // A new search: the list is emptied and the sort column goes back to 0,
     // the direction stays; the next click on Filename turns it.
     model.clear();
@@ -260,17 +272,19 @@ void TestResultModel::fileSortIgnoresHiddenPath()
     model.appendRecords({record(QStringLiteral("/z/a.txt")), record(QStringLiteral("/a/z.txt")),
                          record(QStringLiteral("/a/b.txt"))});
     model.sortBy(FileColumn, false);
-    QCOMPARE(namesOf(model), (QStringList{QStringLiteral("b.txt"), QStringLiteral("z.txt"), QStringLiteral("a.txt")}));
+    QCOMPARE(namesOf(model), (QStringList{QStringLiteral("b.txt"), QStringLiteral("z.txt"),
+                                          QStringLiteral("a.txt")}));
 }
 
 void TestResultModel::selectionFollowsRecords()
 {
     ResultModel model;
-    model.appendRecords({record(QStringLiteral("/c"), 3), record(QStringLiteral("/a"), 1), record(QStringLiteral("/b"), 2)});
+    model.appendRecords({record(QStringLiteral("/c"), 3), record(QStringLiteral("/a"), 1),
+                         record(QStringLiteral("/b"), 2)});
     QItemSelectionModel selection(&model);
     selection.select(model.index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     selection.setCurrentIndex(model.index(2, 0), QItemSelectionModel::NoUpdate);
-    model.sortBy(SizeColumn, false);  // a b c
+    model.sortBy(SizeColumn, false); // a b c
     const QModelIndexList rows = selection.selectedRows();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(model.record(rows.first().row()).FFullName, QStringLiteral("/c"));
@@ -313,12 +327,13 @@ void TestResultModel::iconsOnlyForDrawnRowsAndOncePerRecord()
     model.setShowIcons(true);
     for (int row : {0, 1, 2, 0, 1})
         QVERIFY(!model.index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
-    QVERIFY(model.index(0, 1).data(Qt::DecorationRole).isNull());  // only the name column
-    QCOMPARE(source->asked, (QStringList{QStringLiteral("/a.txt"), QStringLiteral("/b.txt"), QStringLiteral("/c.pdf")}));
+    QVERIFY(model.index(0, 1).data(Qt::DecorationRole).isNull()); // only the name column
+    QCOMPARE(source->asked, (QStringList{QStringLiteral("/a.txt"), QStringLiteral("/b.txt"),
+                                         QStringLiteral("/c.pdf")}));
     QCOMPARE(model.record(0).FImageIndex, 2);
-    QCOMPARE(model.record(1).FImageIndex, 2);  // the same picture is kept once
+    QCOMPARE(model.record(1).FImageIndex, 2); // the same picture is kept once
     QCOMPARE(model.record(2).FImageIndex, 3);
-    QCOMPARE(model.record(3).FImageIndex, -1);  // never drawn
+    QCOMPARE(model.record(3).FImageIndex, -1); // never drawn
     QCOMPARE(model.imageListCount(), 4);
 
     // Off and on again reuses what was fetched.

@@ -60,7 +60,8 @@ void TestSettings::fileFormat()
     SettingsStore store(iniPath());
     QVERIFY(store.setValue(QStringLiteral("Filename"), QStringLiteral("*.txt")));
     QVERIFY(store.setValue(QStringLiteral("Folder"), QStringLiteral("/home/ä")));
-    QCOMPARE(fileBytes(), QByteArray("\xEF\xBB\xBF[Settings]\r\nFilename=*.txt\r\nFolder=/home/\xC3\xA4\r\n"));
+    QCOMPARE(fileBytes(),
+             QByteArray("\xEF\xBB\xBF[Settings]\r\nFilename=*.txt\r\nFolder=/home/\xC3\xA4\r\n"));
 }
 
 void TestSettings::everyKeyRoundTrips_data()
@@ -68,23 +69,40 @@ void TestSettings::everyKeyRoundTrips_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
     const char *rows[][2] = {
-        {"Left", "-20"},          {"Top", "40"},
-        {"Width", "900"},         {"Height", "700"},
-        {"WindowState", "Maximized"}, {"ShowErrors", "ON"},
-        {"Column1", "300"},       {"Column2", "abc"},
-        {"SearchText", "OFF"},    {"IgnoreText", "ON"},
-        {"IgnoreSize", "ON"},     {"IgnoreSizeMaximum", "5000"},
-        {"PdfProcessing", "Xpdf"}, {"TextEncoding", "UTF16BE"},
-        {"DocxProcessing", "MicrosoftWord"}, {"DecodeDOC", "ON"},
-        {"DecodeExcel", "ON"},    {"DecodePowerpoint", "ON"},
-        {"DecodeRTF", "ON"},      {"DecodeOutlook", "ON"},
-        {"DecodeEML", "ON"},      {"DecodeMBOX", "ON"},
-        {"CheckBoxFile", "ON"},   {"CheckBoxText", "ON"},
-        {"CheckBoxIgnore", "ON"}, {"CheckBoxHidePath", "ON"},
-        {"CheckBoxHideExt", "ON"}, {"CheckBoxIcons", "ON"},
-        {"CheckBoxSubfolders", "OFF"}, {"Reopen", "False"},
-        {"Folder", "/srv/data = files"}, {"Filename", "*.txt; \"a b\""},
-        {"Search", " leading and trailing blanks "}, {"Ignore", "x=y"},
+        {"Left", "-20"},
+        {"Top", "40"},
+        {"Width", "900"},
+        {"Height", "700"},
+        {"WindowState", "Maximized"},
+        {"ShowErrors", "ON"},
+        {"Column1", "300"},
+        {"Column2", "abc"},
+        {"SearchText", "OFF"},
+        {"IgnoreText", "ON"},
+        {"IgnoreSize", "ON"},
+        {"IgnoreSizeMaximum", "5000"},
+        {"PdfProcessing", "Xpdf"},
+        {"TextEncoding", "UTF16BE"},
+        {"DocxProcessing", "MicrosoftWord"},
+        {"DecodeDOC", "ON"},
+        {"DecodeExcel", "ON"},
+        {"DecodePowerpoint", "ON"},
+        {"DecodeRTF", "ON"},
+        {"DecodeOutlook", "ON"},
+        {"DecodeEML", "ON"},
+        {"DecodeMBOX", "ON"},
+        {"CheckBoxFile", "ON"},
+        {"CheckBoxText", "ON"},
+        {"CheckBoxIgnore", "ON"},
+        {"CheckBoxHidePath", "ON"},
+        {"CheckBoxHideExt", "ON"},
+        {"CheckBoxIcons", "ON"},
+        {"CheckBoxSubfolders", "OFF"},
+        {"Reopen", "False"},
+        {"Folder", "/srv/data = files"},
+        {"Filename", "*.txt; \"a b\""},
+        {"Search", " leading and trailing blanks "},
+        {"Ignore", "x=y"},
     };
     for (const auto &row : rows)
         QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromUtf8(row[1]);
@@ -106,15 +124,18 @@ void TestSettings::everyKeyRoundTrips()
 
 void TestSettings::namesMatchWithoutCaseValuesExactly()
 {
-    writeFile(*m_dir, QStringLiteral("settings.ini"), "[settings]\nshowerrors=on\n  WIDTH =800\r\nTop=\n");
+    writeFile(*m_dir, QStringLiteral("settings.ini"),
+              "[settings]\nshowerrors=on\n  WIDTH =800\r\nTop=\n");
     SettingsStore store(iniPath());
-    QCOMPARE(store.value(QStringLiteral("ShowErrors")), std::optional<QString>(QStringLiteral("on")));
+    QCOMPARE(store.value(QStringLiteral("ShowErrors")),
+             std::optional<QString>(QStringLiteral("on")));
     QCOMPARE(store.value(QStringLiteral("Width")), std::optional<QString>(QStringLiteral("800")));
     QCOMPARE(store.value(QStringLiteral("Top")), std::optional<QString>(QString()));
     QVERIFY(!store.contains(QStringLiteral("Left")));
     // Writing a key in other case changes the existing line.
     QVERIFY(store.setValue(QStringLiteral("ShowErrors"), QStringLiteral("ON")));
-    QCOMPARE(fileBytes(), QByteArray("\xEF\xBB\xBF[settings]\r\nshowerrors=ON\r\nWIDTH=800\r\nTop=\r\n"));
+    QCOMPARE(fileBytes(),
+             QByteArray("\xEF\xBB\xBF[settings]\r\nshowerrors=ON\r\nWIDTH=800\r\nTop=\r\n"));
 }
 
 void TestSettings::unknownLinesAreKept()
@@ -124,10 +145,12 @@ void TestSettings::unknownLinesAreKept()
     SettingsStore store(iniPath());
     QVERIFY(!store.contains(QStringLiteral("beta")));
     QVERIFY(!store.contains(QStringLiteral("; note")));
-    QVERIFY(!store.contains(QStringLiteral("A")));  // another section
+    QVERIFY(!store.contains(QStringLiteral("A"))); // another section
     QVERIFY(store.setValue(QStringLiteral("Filename"), QStringLiteral("*.c")));
-    QCOMPARE(fileBytes(),
-             QByteArray("\xEF\xBB\xBF[Other]\r\nA=1\r\n[Settings]\r\nbeta\r\n; note=1\r\nFilename=*.c\r\n"));
+    QCOMPARE(
+        fileBytes(),
+        QByteArray(
+            "\xEF\xBB\xBF[Other]\r\nA=1\r\n[Settings]\r\nbeta\r\n; note=1\r\nFilename=*.c\r\n"));
 }
 
 void TestSettings::unreadableFileIsReplaced_data()
@@ -136,7 +159,8 @@ void TestSettings::unreadableFileIsReplaced_data()
     QTest::addColumn<bool>("replaced");
     QTest::newRow("cp1252 text") << QByteArray("[Settings]\r\nFolder=C:\\M\xFCller\r\n") << true;
     QTest::newRow("cut sequence at end") << QByteArray("[Settings]\r\nSearch=\xC3") << true;
-    QTest::newRow("utf-8 without bom") << QByteArray("[Settings]\r\nFolder=/M\xC3\xBCller\r\n") << false;
+    QTest::newRow("utf-8 without bom")
+        << QByteArray("[Settings]\r\nFolder=/M\xC3\xBCller\r\n") << false;
     QTest::newRow("empty") << QByteArray() << false;
 }
 
@@ -150,7 +174,8 @@ void TestSettings::unreadableFileIsReplaced()
     QCOMPARE(QFile::exists(iniPath()), !replaced);
     QCOMPARE(store.contains(QStringLiteral("Folder")), bytes.contains("Folder") && !replaced);
     if (bytes.contains("Folder=/M"))
-        QCOMPARE(store.value(QStringLiteral("Folder")), std::optional<QString>(QStringLiteral("/Müller")));
+        QCOMPARE(store.value(QStringLiteral("Folder")),
+                 std::optional<QString>(QStringLiteral("/Müller")));
 }
 
 void TestSettings::unchangedValueIsNotWritten()
@@ -184,10 +209,12 @@ void TestSettings::multiLineText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("firstLine");
     QTest::newRow("two lines") << QStringLiteral("alpha\r\nbeta") << QStringLiteral("alpha");
-    QTest::newRow("backslashes") << QStringLiteral("C:\\new\\r\r\n\\n\\") << QStringLiteral("C:\\new\\r");
+    QTest::newRow("backslashes") << QStringLiteral("C:\\new\\r\r\n\\n\\")
+                                 << QStringLiteral("C:\\new\\r");
     QTest::newRow("empty first line") << QStringLiteral("\r\nsecond") << QString();
     QTest::newRow("trailing break") << QStringLiteral("one\r\n") << QStringLiteral("one");
-    QTest::newRow("single line") << QStringLiteral("plain \\n text") << QStringLiteral("plain \\n text");
+    QTest::newRow("single line") << QStringLiteral("plain \\n text")
+                                 << QStringLiteral("plain \\n text");
 }
 
 void TestSettings::multiLineText()
@@ -211,7 +238,8 @@ void TestSettings::multiLineText()
 void TestSettings::olderMultiLineFileReadsFirstLine()
 {
     // As an older program wrote it: the raw line break inside the value.
-    writeFile(*m_dir, QStringLiteral("settings.ini"), "\xEF\xBB\xBF[Settings]\r\nSearch=alpha\r\nbeta\r\n");
+    writeFile(*m_dir, QStringLiteral("settings.ini"),
+              "\xEF\xBB\xBF[Settings]\r\nSearch=alpha\r\nbeta\r\n");
     QCOMPARE(SettingsStore(iniPath()).text(QStringLiteral("Search")), QStringLiteral("alpha"));
     // The key rewritten by such a program after a multi-line text was stored:
     // the key wins over the stale copy.
@@ -247,22 +275,24 @@ void TestSettings::commandLine_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("path");  // relative to the temporary folder
+    QTest::addColumn<QString>("path"); // relative to the temporary folder
     QTest::newRow("none") << QStringList() << int(CommandLineTarget::None) << QString();
-    QTest::newRow("folder") << QStringList{QStringLiteral("@/sub")} << int(CommandLineTarget::Folder)
-                            << QStringLiteral("sub");
-    QTest::newRow("folder with separator") << QStringList{QStringLiteral("@/sub/")}
-                                           << int(CommandLineTarget::Folder) << QStringLiteral("sub");
-    QTest::newRow("file") << QStringList{QStringLiteral("@/sub/report.txt")} << int(CommandLineTarget::Folder)
-                          << QStringLiteral("sub");
+    QTest::newRow("folder") << QStringList{QStringLiteral("@/sub")}
+                            << int(CommandLineTarget::Folder) << QStringLiteral("sub");
+    QTest::newRow("folder with separator")
+        << QStringList{QStringLiteral("@/sub/")} << int(CommandLineTarget::Folder)
+        << QStringLiteral("sub");
+    QTest::newRow("file") << QStringList{QStringLiteral("@/sub/report.txt")}
+                          << int(CommandLineTarget::Folder) << QStringLiteral("sub");
     QTest::newRow("missing file") << QStringList{QStringLiteral("@/gone/x.txt")}
                                   << int(CommandLineTarget::Folder) << QStringLiteral("gone");
-    QTest::newRow("relative") << QStringList{QStringLiteral("sub")} << int(CommandLineTarget::Folder)
-                              << QStringLiteral("sub");
+    QTest::newRow("relative") << QStringList{QStringLiteral("sub")}
+                              << int(CommandLineTarget::Folder) << QStringLiteral("sub");
     QTest::newRow("last counts") << QStringList{QStringLiteral("@/sub"), QStringLiteral("@")}
                                  << int(CommandLineTarget::Folder) << QString();
-    QTest::newRow("operation file") << QStringList{QStringLiteral("@/job.TVOP")}
-                                    << int(CommandLineTarget::OperationFile) << QStringLiteral("job.TVOP");
+    QTest::newRow("operation file")
+        << QStringList{QStringLiteral("@/job.TVOP")} << int(CommandLineTarget::OperationFile)
+        << QStringLiteral("job.TVOP");
 }
 
 void TestSettings::commandLine()
@@ -297,11 +327,24 @@ void TestSettings::decoderSwitches()
     QFETCH(QString, expectedChecks);
     QString checks;
     OfficeRegistration office;
-    office.isWordInstalled = [&] { checks += u'W'; return officeInstalled; };
-    office.isExcelInstalled = [&] { checks += u'E'; return officeInstalled; };
-    office.isPowerPointInstalled = [&] { checks += u'P'; return officeInstalled; };
-    office.isOutlookInstalled = [&] { checks += u'O'; return officeInstalled; };
-    DecoderChoices choices{choicesOn, choicesOn, choicesOn, choicesOn, choicesOn, choicesOn, choicesOn};
+    office.isWordInstalled = [&] {
+        checks += u'W';
+        return officeInstalled;
+    };
+    office.isExcelInstalled = [&] {
+        checks += u'E';
+        return officeInstalled;
+    };
+    office.isPowerPointInstalled = [&] {
+        checks += u'P';
+        return officeInstalled;
+    };
+    office.isOutlookInstalled = [&] {
+        checks += u'O';
+        return officeInstalled;
+    };
+    DecoderChoices choices{choicesOn, choicesOn, choicesOn, choicesOn,
+                           choicesOn, choicesOn, choicesOn};
     const DecoderSwitches s = decoderSwitchesFor(choices, office);
     QCOMPARE(checks, expectedChecks);
     QCOMPARE(s.WordAvailable, officeInstalled);
@@ -319,7 +362,8 @@ void TestSettings::decoderSwitches()
 
 void TestSettings::choiceValues()
 {
-    for (const char *value : {"AutomaticDetection", "ANSI", "ASCII", "UTF7", "UTF8", "UTF16BE", "UTF16LE"}) {
+    for (const char *value :
+         {"AutomaticDetection", "ANSI", "ASCII", "UTF7", "UTF8", "UTF16BE", "UTF16LE"}) {
         const auto choice = encodingChoiceFromSetting(QString::fromLatin1(value));
         QVERIFY2(choice.has_value(), value);
         QCOMPARE(encodingSettingValue(*choice), QString::fromLatin1(value));
@@ -327,9 +371,11 @@ void TestSettings::choiceValues()
     QVERIFY(encodingChoiceFromSetting(QStringLiteral("utf8")) == std::nullopt);
     QCOMPARE(encodingChoiceFromSetting(QStringLiteral("UTF16LE"))->forced, TextEncoding::Utf16LE);
     for (const char *value : {"PlainText", "PDFium", "Xpdf"})
-        QCOMPARE(pdfWaySettingValue(*pdfWayFromSetting(QString::fromLatin1(value))), QString::fromLatin1(value));
+        QCOMPARE(pdfWaySettingValue(*pdfWayFromSetting(QString::fromLatin1(value))),
+                 QString::fromLatin1(value));
     QVERIFY(!pdfWayFromSetting(QStringLiteral("pdfium")));
-    QCOMPARE(docxChoiceFromSetting(QStringLiteral("MicrosoftWord")), DocxDecoderChoice::MicrosoftWord);
+    QCOMPARE(docxChoiceFromSetting(QStringLiteral("MicrosoftWord")),
+             DocxDecoderChoice::MicrosoftWord);
     QVERIFY(!docxChoiceFromSetting(QStringLiteral("Word")));
 }
 

@@ -33,11 +33,12 @@ QStringList shownRows(const WindowFixture &w)
 void clickHeader(QTableView *view, int column)
 {
     QHeaderView *header = view->horizontalHeader();
-    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
 }
 
-}  // namespace
+} // namespace
 
 class TestUiSearch : public QObject
 {
@@ -71,7 +72,8 @@ private:
     void startAndWait(WindowFixture &w)
     {
         start(w);
-        QTRY_COMPARE_WITH_TIMEOUT(w.child<QPushButton>("Button1")->text(), QStringLiteral("Start"), runTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(w.child<QPushButton>("Button1")->text(), QStringLiteral("Start"),
+                                  runTimeoutMs);
         QVERIFY(!w.form->isSearching());
     }
 
@@ -112,14 +114,22 @@ void TestUiSearch::startListsFoundFiles_data()
     QTest::addColumn<bool>("textCase");
     QTest::addColumn<bool>("subfolders");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("all") << "*" << "" << false << true
+    QTest::newRow("all") << "*"
+                         << "" << false << true
                          << QStringList{"a.txt", "b.log", "sub/c.txt", "sub/d.md"};
-    QTest::newRow("mask") << "*.txt" << "" << false << true << QStringList{"a.txt", "sub/c.txt"};
-    QTest::newRow("text") << "*" << "hello" << false << true << QStringList{"a.txt", "sub/c.txt", "sub/d.md"};
-    QTest::newRow("text, case") << "*" << "hello" << true << true << QStringList{"a.txt", "sub/d.md"};
-    QTest::newRow("no subfolders") << "*" << "" << false << false << QStringList{"a.txt", "b.log"};
-    QTest::newRow("nothing") << "*.none" << "" << false << true << QStringList{};
-    QTest::newRow("one") << "*.md" << "" << false << true << QStringList{"sub/d.md"};
+    QTest::newRow("mask") << "*.txt"
+                          << "" << false << true << QStringList{"a.txt", "sub/c.txt"};
+    QTest::newRow("text") << "*"
+                          << "hello" << false << true
+                          << QStringList{"a.txt", "sub/c.txt", "sub/d.md"};
+    QTest::newRow("text, case") << "*"
+                                << "hello" << true << true << QStringList{"a.txt", "sub/d.md"};
+    QTest::newRow("no subfolders") << "*"
+                                   << "" << false << false << QStringList{"a.txt", "b.log"};
+    QTest::newRow("nothing") << "*.none"
+                             << "" << false << true << QStringList{};
+    QTest::newRow("one") << "*.md"
+                         << "" << false << true << QStringList{"sub/d.md"};
 }
 
 void TestUiSearch::startListsFoundFiles()
@@ -143,10 +153,11 @@ void TestUiSearch::startListsFoundFiles()
     QCOMPARE(rows, expected);
     QCOMPARE(w.form->statusText(0), itemCountText(expected.size()));
     const QString end = w.form->statusText(1);
-    QVERIFY2(end.startsWith(QLatin1String("Finished (Elapsed Time: ")) && end.endsWith(QLatin1String(" s)")),
+    QVERIFY2(end.startsWith(QLatin1String("Finished (Elapsed Time: ")) &&
+                 end.endsWith(QLatin1String(" s)")),
              qPrintable(end));
-    for (const char *name : {"EditFile", "EditText", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox6",
-                             "CheckBoxText", "CheckBoxFile", "BitBtn1"})
+    for (const char *name : {"EditFile", "EditText", "CheckBox2", "CheckBox3", "CheckBox4",
+                             "CheckBox6", "CheckBoxText", "CheckBoxFile", "BitBtn1"})
         QVERIFY2(w.child<QWidget>(name)->isEnabled(), name);
     QVERIFY(w.child<QPushButton>("ButtonExport")->isEnabled());
     QCOMPARE(w.child<QPushButton>("ButtonShowLines")->isEnabled(), !text.isEmpty());
@@ -203,22 +214,26 @@ void TestUiSearch::runningWindowAndStopAtErrorBox()
     BoxAnswerer answer(QMessageBox::Ok, [&](QMessageBox *) {
         checked = true;
         button = w.child<QPushButton>("Button1")->text();
-        for (const char *name : {"EditFile", "EditText", "EditIgnore", "CheckBox2", "CheckBox3", "CheckBox4",
-                                 "CheckBox6", "CheckBoxText", "CheckBoxFile", "BitBtn1"})
+        for (const char *name :
+             {"EditFile", "EditText", "EditIgnore", "CheckBox2", "CheckBox3", "CheckBox4",
+              "CheckBox6", "CheckBoxText", "CheckBoxFile", "BitBtn1"})
             if (!w.child<QWidget>(name)->isEnabled())
                 disabled.append(QString::fromLatin1(name));
-        for (const char *name : {"LabelDirectory", "CheckBoxIgnore", "EditIgnoreSize", "ButtonExport"})
+        for (const char *name :
+             {"LabelDirectory", "CheckBoxIgnore", "EditIgnoreSize", "ButtonExport"})
             if (w.child<QWidget>(name)->isEnabled())
                 enabled.append(QString::fromLatin1(name));
         if (QGuiApplication::overrideCursor())
             cursor = QGuiApplication::overrideCursor()->shape();
-        w.form->Button1Click();  // STOP, while the worker waits
+        w.form->Button1Click(); // STOP, while the worker waits
     });
     startAndWait(w);
 
     QCOMPARE(answer.titles, QStringList{QStringLiteral("ERROR")});
-    QVERIFY2(answer.texts.value(0).startsWith(QLatin1String("Error: ")), qPrintable(answer.texts.value(0)));
-    QVERIFY(answer.texts.value(0).endsWith(QStringLiteral("\n\nFilename: ") + m_tree->filePath(QStringLiteral("sub/bad.txt"))));
+    QVERIFY2(answer.texts.value(0).startsWith(QLatin1String("Error: ")),
+             qPrintable(answer.texts.value(0)));
+    QVERIFY(answer.texts.value(0).endsWith(QStringLiteral("\n\nFilename: ") +
+                                           m_tree->filePath(QStringLiteral("sub/bad.txt"))));
     QVERIFY(checked);
     QCOMPARE(button, QStringLiteral("STOP"));
     QCOMPARE(disabled.size(), 10);
@@ -259,7 +274,7 @@ void TestUiSearch::stopDuringLongSearch()
     QVERIFY(rowsAtStop > 0);
     QCOMPARE(buttonAtStop, QStringLiteral("STOP"));
     QCOMPARE(w.form->statusText(1), QStringLiteral("Interrupted by user"));
-    QCOMPARE(w.form->resultModel()->rowCount(), rowsAtStop);  // nothing after the stop
+    QCOMPARE(w.form->resultModel()->rowCount(), rowsAtStop); // nothing after the stop
     QVERIFY(rowsAtStop < folders * 5);
 }
 
@@ -297,15 +312,18 @@ void TestUiSearch::headerClicksSort_data()
     QTest::addColumn<QList<int>>("clicks");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<Qt::SortOrder>("indicator");
-    QTest::newRow("filename first: Z to A") << QList<int>{0} << QStringList{"sub/d.md", "sub/c.txt", "b.log", "a.txt"}
-                                            << Qt::DescendingOrder;
-    QTest::newRow("size: smallest first") << QList<int>{2} << QStringList{"sub/d.md", "a.txt", "b.log", "sub/c.txt"}
-                                          << Qt::AscendingOrder;
-    QTest::newRow("size twice: largest first") << QList<int>{2, 2}
-                                               << QStringList{"sub/c.txt", "b.log", "a.txt", "sub/d.md"}
-                                               << Qt::DescendingOrder;
-    QTest::newRow("date: oldest first") << QList<int>{1} << QStringList{"sub/c.txt", "a.txt", "sub/d.md", "b.log"}
-                                        << Qt::AscendingOrder;
+    QTest::newRow("filename first: Z to A")
+        << QList<int>{0} << QStringList{"sub/d.md", "sub/c.txt", "b.log", "a.txt"}
+        << Qt::DescendingOrder;
+    QTest::newRow("size: smallest first")
+        << QList<int>{2} << QStringList{"sub/d.md", "a.txt", "b.log", "sub/c.txt"}
+        << Qt::AscendingOrder;
+    QTest::newRow("size twice: largest first")
+        << QList<int>{2, 2} << QStringList{"sub/c.txt", "b.log", "a.txt", "sub/d.md"}
+        << Qt::DescendingOrder;
+    QTest::newRow("date: oldest first")
+        << QList<int>{1} << QStringList{"sub/c.txt", "a.txt", "sub/d.md", "b.log"}
+        << Qt::AscendingOrder;
 }
 
 void TestUiSearch::headerClicksSort()
@@ -357,7 +375,8 @@ void TestUiSearch::doubleClickOpens()
     const QRect cell = view->visualRect(view->model()->index(0, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
-    QCOMPARE(w.opened, QList<QUrl>{QUrl::fromLocalFile(m_tree->filePath(QStringLiteral("sub/d.md")))});
+    QCOMPARE(w.opened,
+             QList<QUrl>{QUrl::fromLocalFile(m_tree->filePath(QStringLiteral("sub/d.md")))});
 }
 
 void TestUiSearch::openSeveralAsksFirst()
@@ -383,16 +402,17 @@ void TestUiSearch::closingDuringRunWaitsForStop()
     WindowFixture &w = *m_w;
     start(w);
     QVERIFY(w.form->isSearching());
-    QVERIFY(!w.form->close());  // refused while the worker stops
+    QVERIFY(!w.form->close()); // refused while the worker stops
     QTRY_VERIFY_WITH_TIMEOUT(!w.form->isVisible(), runTimeoutMs);
     QVERIFY(!w.form->isSearching());
-    QCOMPARE(w.store.value(QStringLiteral("Column1")), std::optional<QString>(QStringLiteral("415")));
+    QCOMPARE(w.store.value(QStringLiteral("Column1")),
+             std::optional<QString>(QStringLiteral("415")));
 }
 
 void TestUiSearch::destroyingDuringRunDoesNotHang()
 {
     WindowFixture &w = *m_w;
-    start(w);  // the worker now waits for the window to hand it the options
+    start(w); // the worker now waits for the window to hand it the options
     QVERIFY(w.form->isSearching());
     w.form.reset();
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);

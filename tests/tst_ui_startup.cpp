@@ -55,7 +55,10 @@ private:
     {
         return std::make_unique<WindowFixture>(m_dir->path(), arguments, m_dir->path());
     }
-    std::optional<QString> stored(const QString &key) const { return SettingsStore(iniPath()).value(key); }
+    std::optional<QString> stored(const QString &key) const
+    {
+        return SettingsStore(iniPath()).value(key);
+    }
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -74,7 +77,8 @@ void TestUiStartup::designedState()
     QVERIFY(w->child<QPushButton>("Button1")->font().bold());
     QCOMPARE(w->child<QLineEdit>("EditFile")->text(), QStringLiteral("*"));
     QVERIFY(w->child<QCheckBox>("CheckBox3")->isChecked());
-    for (const char *box : {"CheckBox2", "CheckBox4", "CheckBox6", "CheckBoxFile", "CheckBoxText", "CheckBoxIgnore"})
+    for (const char *box :
+         {"CheckBox2", "CheckBox4", "CheckBox6", "CheckBoxFile", "CheckBoxText", "CheckBoxIgnore"})
         QVERIFY2(!w->child<QCheckBox>(box)->isChecked(), box);
     QVERIFY(!w->child<QPushButton>("ButtonShowLines")->isEnabled());
     QVERIFY(!w->child<QPushButton>("ButtonExport")->isEnabled());
@@ -82,10 +86,11 @@ void TestUiStartup::designedState()
     QVERIFY(w->child<QWidget>("PanelIgnoreText")->isHidden());
     QVERIFY(w->child<QWidget>("PanelIgnoreSize")->isHidden());
     QCOMPARE(w->child<QToolButton>("BitBtn1")->text(), QStringLiteral("Browse..."));
-    for (const char *item : {"SearchText1", "ListfileswhereSearchTextisexisting1", "PDFium1", "BuiltinDecoder1",
-                             "AutomaticDetection1"})
+    for (const char *item : {"SearchText1", "ListfileswhereSearchTextisexisting1", "PDFium1",
+                             "BuiltinDecoder1", "AutomaticDetection1"})
         QVERIFY2(w->child<QAction>(item)->isChecked(), item);
-    for (const char *item : {"IgnoreText1", "IgnoreLargeFiles1", "ShowErrors1", "DecodeWordFilesDOC1", "DecodeEMLFiles1"})
+    for (const char *item : {"IgnoreText1", "IgnoreLargeFiles1", "ShowErrors1",
+                             "DecodeWordFilesDOC1", "DecodeEMLFiles1"})
         QVERIFY2(!w->child<QAction>(item)->isChecked(), item);
     QCOMPARE(w->child<QAction>("Exit1")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
     QCOMPARE(w->child<QAction>("Find1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -95,12 +100,13 @@ void TestUiStartup::designedState()
     QCOMPARE(header->sectionSize(1), 175);
     QCOMPARE(header->sectionSize(2), 140);
     QVERIFY(header->sectionsMovable());
-    QCOMPARE(w->child<QTableView>("ListView1")->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QCOMPARE(w->child<QTableView>("ListView1")->selectionMode(),
+             QAbstractItemView::ExtendedSelection);
     QCOMPARE(w->form->statusBar()->objectName(), QStringLiteral("StatusBar1"));
     // The rows keep their order from top to bottom.
     QStringList order;
-    for (const char *row : {"PanelDirectory", "PanelFilename", "PanelFindText", "PanelIgnoreText", "PanelIgnoreSize",
-                            "PanelSettings", "PanelStart", "ListView1"}) {
+    for (const char *row : {"PanelDirectory", "PanelFilename", "PanelFindText", "PanelIgnoreText",
+                            "PanelIgnoreSize", "PanelSettings", "PanelStart", "ListView1"}) {
         QWidget *widget = w->child<QWidget>(row);
         widget->show();
         order.append(QString::fromLatin1(row));
@@ -123,39 +129,48 @@ void TestUiStartup::restoresEachKey_data()
     QTest::addColumn<QString>("object");
     QTest::addColumn<QString>("property");
     QTest::addColumn<QVariant>("expected");
-    auto row = [](const char *name, const char *lines, const char *object, const char *property, QVariant expected) {
-        QTest::newRow(name) << QByteArray(lines) << QString::fromLatin1(object) << QString::fromLatin1(property)
-                            << expected;
+    auto row = [](const char *name, const char *lines, const char *object, const char *property,
+                  QVariant expected) {
+        QTest::newRow(name) << QByteArray(lines) << QString::fromLatin1(object)
+                            << QString::fromLatin1(property) << expected;
     };
     row("ShowErrors ON", "ShowErrors=ON\r\n", "ShowErrors1", "checked", true);
     row("ShowErrors on (lower case)", "ShowErrors=on\r\n", "ShowErrors1", "checked", false);
     row("SearchText OFF: item", "SearchText=OFF\r\n", "SearchText1", "checked", false);
     row("SearchText OFF: row", "SearchText=OFF\r\n", "PanelFindText", "hidden", true);
-    row("SearchText OFF: text not restored", "SearchText=OFF\r\nSearch=x\r\n", "EditText", "plainText", QString());
+    row("SearchText OFF: text not restored", "SearchText=OFF\r\nSearch=x\r\n", "EditText",
+        "plainText", QString());
     row("IgnoreText ON: row", "IgnoreText=ON\r\n", "PanelIgnoreText", "hidden", false);
     row("IgnoreText ON: item", "IgnoreText=ON\r\n", "IgnoreText1", "checked", true);
     row("IgnoreSize ON: row", "IgnoreSize=ON\r\n", "PanelIgnoreSize", "hidden", false);
-    row("IgnoreSize ON: default limit", "IgnoreSize=ON\r\n", "EditIgnoreSize", "text", "1000000000");
-    row("IgnoreSize ON: stored limit", "IgnoreSize=ON\r\nIgnoreSizeMaximum=5000\r\n", "EditIgnoreSize", "text", "5000");
-    row("IgnoreSize ON: non-number", "IgnoreSize=ON\r\nIgnoreSizeMaximum=big\r\n", "EditIgnoreSize", "text",
+    row("IgnoreSize ON: default limit", "IgnoreSize=ON\r\n", "EditIgnoreSize", "text",
         "1000000000");
-    row("IgnoreSizeMaximum alone", "IgnoreSizeMaximum=5000\r\n", "EditIgnoreSize", "text", QString());
+    row("IgnoreSize ON: stored limit", "IgnoreSize=ON\r\nIgnoreSizeMaximum=5000\r\n",
+        "EditIgnoreSize", "text", "5000");
+    row("IgnoreSize ON: non-number", "IgnoreSize=ON\r\nIgnoreSizeMaximum=big\r\n", "EditIgnoreSize",
+        "text", "1000000000");
+    row("IgnoreSizeMaximum alone", "IgnoreSizeMaximum=5000\r\n", "EditIgnoreSize", "text",
+        QString());
     row("PdfProcessing PlainText", "PdfProcessing=PlainText\r\n", "PlainText1", "checked", true);
     row("PdfProcessing Xpdf", "PdfProcessing=Xpdf\r\n", "Xpdf1", "checked", true);
     row("PdfProcessing unknown", "PdfProcessing=pdfium\r\n", "PDFium1", "checked", true);
     row("TextEncoding UTF16LE", "TextEncoding=UTF16LE\r\n", "UTF16LE1", "checked", true);
     row("TextEncoding ANSI", "TextEncoding=ANSI\r\n", "AutomaticDetection1", "checked", false);
     row("TextEncoding UTF7", "TextEncoding=UTF7\r\n", "UTF71", "checked", true);
-    row("DocxProcessing MicrosoftWord", "DocxProcessing=MicrosoftWord\r\n", "MicrosoftWord1", "checked", true);
+    row("DocxProcessing MicrosoftWord", "DocxProcessing=MicrosoftWord\r\n", "MicrosoftWord1",
+        "checked", true);
     row("DecodeDOC", "DecodeDOC=ON\r\n", "DecodeWordFilesDOC1", "checked", true);
     row("DecodeExcel", "DecodeExcel=ON\r\n", "DecodeExcelFiles1", "checked", true);
     row("DecodePowerpoint", "DecodePowerpoint=ON\r\n", "DecodePowerpointFiles1", "checked", true);
     row("DecodeRTF", "DecodeRTF=ON\r\n", "DecodeRTFFiles1", "checked", true);
-    row("DecodeOutlook", "DecodeOutlook=ON\r\n", "DecodeOutlookFilesPSTOSTMSGOFT1", "checked", true);
+    row("DecodeOutlook", "DecodeOutlook=ON\r\n", "DecodeOutlookFilesPSTOSTMSGOFT1", "checked",
+        true);
     row("DecodeEML", "DecodeEML=ON\r\n", "DecodeEMLFiles1", "checked", true);
     row("DecodeMBOX", "DecodeMBOX=ON\r\n", "DecodeMBOXFiles1", "checked", true);
-    row("CheckBoxFile keeps filter", "CheckBoxFile=ON\r\nFilename=report.txt\r\n", "EditFile", "text", "report.txt");
-    row("CheckBoxFile", "CheckBoxFile=ON\r\nFilename=report.txt\r\n", "CheckBoxFile", "checked", true);
+    row("CheckBoxFile keeps filter", "CheckBoxFile=ON\r\nFilename=report.txt\r\n", "EditFile",
+        "text", "report.txt");
+    row("CheckBoxFile", "CheckBoxFile=ON\r\nFilename=report.txt\r\n", "CheckBoxFile", "checked",
+        true);
     row("CheckBoxText", "CheckBoxText=ON\r\n", "CheckBoxText", "checked", true);
     row("CheckBoxIgnore", "CheckBoxIgnore=ON\r\n", "CheckBoxIgnore", "checked", true);
     row("CheckBoxHidePath", "CheckBoxHidePath=ON\r\n", "CheckBox2", "checked", true);
@@ -182,8 +197,9 @@ void TestUiStartup::restoresEachKey()
     auto w = open();
     QObject *target = w->form->findChild<QObject *>(object);
     QVERIFY2(target, qPrintable(object));
-    const QVariant actual = property == QLatin1String("hidden") ? QVariant(static_cast<QWidget *>(target)->isHidden())
-                                                                : target->property(property.toLatin1());
+    const QVariant actual = property == QLatin1String("hidden")
+                                ? QVariant(static_cast<QWidget *>(target)->isHidden())
+                                : target->property(property.toLatin1());
     QCOMPARE(actual.toString(), expected.toString());
 }
 
@@ -193,8 +209,10 @@ void TestUiStartup::writesEachChange_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
     auto row = [](const char *object, const char *key, const char *value) {
-        QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(key), QLatin1String(value))))
-            << QString::fromLatin1(object) << QString::fromLatin1(key) << QString::fromLatin1(value);
+        QTest::newRow(
+            qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(key), QLatin1String(value))))
+            << QString::fromLatin1(object) << QString::fromLatin1(key)
+            << QString::fromLatin1(value);
     };
     // Toggled items and boxes start from their designed state.
     row("ShowErrors1", "ShowErrors", "ON");
@@ -266,7 +284,8 @@ void TestUiStartup::multiLineSearchTextComesBackWhole()
 
 void TestUiStartup::invalidUtf8SettingsAreReplaced()
 {
-    writeFile(*m_dir, QStringLiteral("settings.ini"), "[Settings]\r\nShowErrors=ON\r\nFolder=/M\xFCller\r\n");
+    writeFile(*m_dir, QStringLiteral("settings.ini"),
+              "[Settings]\r\nShowErrors=ON\r\nFolder=/M\xFCller\r\n");
     auto w = open();
     QVERIFY(!w->child<QAction>("ShowErrors1")->isChecked());
     QVERIFY(w->form->currentFolder() != QLatin1String("/M\xFCller"));
@@ -283,20 +302,25 @@ void TestUiStartup::geometry_data()
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     QTest::addColumn<QByteArray>("lines");
-    QTest::addColumn<QPoint>("position");  // (-1, -1): centred
-    QTest::addColumn<QSize>("size");       // (0, 0): designed
+    QTest::addColumn<QPoint>("position"); // (-1, -1): centred
+    QTest::addColumn<QSize>("size");      // (0, 0): designed
     QTest::addColumn<bool>("maximized");
     QTest::newRow("nothing stored") << QByteArray() << QPoint(-1, -1) << QSize() << false;
-    QTest::newRow("left and top") << QByteArray("Left=10\r\nTop=20\r\n") << QPoint(10, 20) << QSize() << false;
-    QTest::newRow("left without top") << QByteArray("Left=10\r\n") << QPoint(-1, -1) << QSize() << false;
-    QTest::newRow("off every screen") << QByteArray("Left=-5000\r\nTop=-5000\r\n") << QPoint(-1, -1) << QSize()
-                                      << false;
-    QTest::newRow("size") << QByteArray("Width=600\r\nHeight=500\r\n") << QPoint(-1, -1) << QSize(600, 500) << false;
+    QTest::newRow("left and top") << QByteArray("Left=10\r\nTop=20\r\n") << QPoint(10, 20)
+                                  << QSize() << false;
+    QTest::newRow("left without top")
+        << QByteArray("Left=10\r\n") << QPoint(-1, -1) << QSize() << false;
+    QTest::newRow("off every screen")
+        << QByteArray("Left=-5000\r\nTop=-5000\r\n") << QPoint(-1, -1) << QSize() << false;
+    QTest::newRow("size") << QByteArray("Width=600\r\nHeight=500\r\n") << QPoint(-1, -1)
+                          << QSize(600, 500) << false;
     QTest::newRow("width larger than the screen")
-        << QByteArray("Width=" + QByteArray::number(screen.width() + 1) + "\r\n") << QPoint(-1, -1) << QSize()
-        << false;
-    QTest::newRow("width not a number") << QByteArray("Width=wide\r\n") << QPoint(-1, -1) << QSize() << false;
-    QTest::newRow("maximized") << QByteArray("WindowState=Maximized\r\n") << QPoint(-1, -1) << QSize() << true;
+        << QByteArray("Width=" + QByteArray::number(screen.width() + 1) + "\r\n") << QPoint(-1, -1)
+        << QSize() << false;
+    QTest::newRow("width not a number")
+        << QByteArray("Width=wide\r\n") << QPoint(-1, -1) << QSize() << false;
+    QTest::newRow("maximized") << QByteArray("WindowState=Maximized\r\n") << QPoint(-1, -1)
+                               << QSize() << true;
     Q_UNUSED(available);
 }
 
@@ -318,8 +342,9 @@ void TestUiStartup::geometry()
     QCOMPARE(w->form->size(), expectedSize);
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     const QPoint expectedPosition =
-        position == QPoint(-1, -1) ? available.center() - QPoint(expectedSize.width() / 2, expectedSize.height() / 2)
-                                   : position;
+        position == QPoint(-1, -1)
+            ? available.center() - QPoint(expectedSize.width() / 2, expectedSize.height() / 2)
+            : position;
     QCOMPARE(w->form->pos(), expectedPosition);
 }
 
@@ -334,9 +359,11 @@ void TestUiStartup::movesAndResizesAreStored()
     w->form->resize(700, 520);
     QTRY_COMPARE(stored(QStringLiteral("Width")), std::optional<QString>(QStringLiteral("700")));
     QCOMPARE(stored(QStringLiteral("Height")), std::optional<QString>(QStringLiteral("520")));
-    QCOMPARE(stored(QStringLiteral("WindowState")), std::optional<QString>(QStringLiteral("Normal")));
+    QCOMPARE(stored(QStringLiteral("WindowState")),
+             std::optional<QString>(QStringLiteral("Normal")));
     w->form->showMaximized();
-    QTRY_COMPARE(stored(QStringLiteral("WindowState")), std::optional<QString>(QStringLiteral("Maximized")));
+    QTRY_COMPARE(stored(QStringLiteral("WindowState")),
+                 std::optional<QString>(QStringLiteral("Maximized")));
     // The normal place and size stay as they were.
     QCOMPARE(stored(QStringLiteral("Width")), std::optional<QString>(QStringLiteral("700")));
     QCOMPARE(stored(QStringLiteral("Left")), std::optional<QString>(QStringLiteral("33")));
@@ -389,9 +416,15 @@ void TestUiStartup::caseBoxRewritesFilter_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("checked");
     QTest::addColumn<QString>("uncheckedAgain");
-    QTest::newRow("masks") << "*.tx?" << ".tx" << "*.tx*";
-    QTest::newRow("empty") << "" << "" << "*";
-    QTest::newRow("plain") << "report" << "report" << "*report*";
+    QTest::newRow("masks") << "*.tx?"
+                           << ".tx"
+                           << "*.tx*";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "*";
+    QTest::newRow("plain") << "report"
+                           << "report"
+                           << "*report*";
 }
 
 void TestUiStartup::caseBoxRewritesFilter()
@@ -420,14 +453,16 @@ void TestUiStartup::ignoreLargeFilesRefillsLastLimit()
     item->trigger();
     QCOMPARE(edit->text(), QStringLiteral("1000000000"));
     edit->setText(QStringLiteral("777"));
-    item->trigger();  // off: emptied, the stored limit stays
+    item->trigger(); // off: emptied, the stored limit stays
     QCOMPARE(edit->text(), QString());
     QVERIFY(w->child<QWidget>("PanelIgnoreSize")->isHidden());
-    QCOMPARE(stored(QStringLiteral("IgnoreSizeMaximum")), std::optional<QString>(QStringLiteral("777")));
+    QCOMPARE(stored(QStringLiteral("IgnoreSizeMaximum")),
+             std::optional<QString>(QStringLiteral("777")));
     item->trigger();
     QCOMPARE(edit->text(), QStringLiteral("777"));
     edit->setText(QStringLiteral("888"));
-    QCOMPARE(stored(QStringLiteral("IgnoreSizeMaximum")), std::optional<QString>(QStringLiteral("888")));
+    QCOMPARE(stored(QStringLiteral("IgnoreSizeMaximum")),
+             std::optional<QString>(QStringLiteral("888")));
 }
 
 void TestUiStartup::searchTextOffEmptiesAndStores()
@@ -445,11 +480,15 @@ void TestUiStartup::searchTextOffEmptiesAndStores()
 void TestUiStartup::commandLine_data()
 {
     QTest::addColumn<QString>("argument");
-    QTest::addColumn<QString>("folder");  // relative to the temporary folder
-    QTest::newRow("folder") << "@/data" << "data";
-    QTest::newRow("file") << "@/data/report.txt" << "data";
-    QTest::newRow("relative") << "data/report.txt" << "data";
-    QTest::newRow("operation file is not a folder") << "@/data/job.tvop" << "stored";
+    QTest::addColumn<QString>("folder"); // relative to the temporary folder
+    QTest::newRow("folder") << "@/data"
+                            << "data";
+    QTest::newRow("file") << "@/data/report.txt"
+                          << "data";
+    QTest::newRow("relative") << "data/report.txt"
+                              << "data";
+    QTest::newRow("operation file is not a folder") << "@/data/job.tvop"
+                                                    << "stored";
 }
 
 void TestUiStartup::commandLine()
@@ -461,7 +500,7 @@ void TestUiStartup::commandLine()
     writeSettings("Folder=" + m_dir->filePath(QStringLiteral("stored")).toUtf8() + "\r\n");
     auto w = open({QStringLiteral("ignored"), argument.replace(u'@', m_dir->path())});
     QCOMPARE(w->form->currentFolder(), m_dir->filePath(QStringLiteral("stored")));
-    w->form->show();  // the command line is handled when the window shows
+    w->form->show(); // the command line is handled when the window shows
     QCOMPARE(w->form->currentFolder(), m_dir->filePath(folder));
     QCOMPARE(w->child<QLineEdit>("LabelDirectory")->text(), m_dir->filePath(folder));
 }
@@ -497,12 +536,14 @@ void TestUiStartup::onlineHelp()
 {
     auto w = open();
     w->child<QAction>("Help2")->trigger();
-    QCOMPARE(w->opened, QList<QUrl>{QUrl(QStringLiteral("https://www.kelbrix.com/help/tarvolin/"))});
+    QCOMPARE(w->opened,
+             QList<QUrl>{QUrl(QStringLiteral("https://www.kelbrix.com/help/tarvolin/"))});
     w.reset();
     writeSettings("HelpAddress=https://help.example.org/docs\r\n");
     w = open();
     w->child<QAction>("Help2")->trigger();
-    QCOMPARE(w->opened, QList<QUrl>{QUrl(QStringLiteral("https://help.example.org/docs/tarvolin/"))});
+    QCOMPARE(w->opened,
+             QList<QUrl>{QUrl(QStringLiteral("https://help.example.org/docs/tarvolin/"))});
 }
 
 void TestUiStartup::xpdfMissingKeepsChoice()
@@ -515,10 +556,12 @@ void TestUiStartup::xpdfMissingKeepsChoice()
     w->child<QAction>("Xpdf1")->trigger();
     QTRY_COMPARE(box.titles, QStringList{QStringLiteral("Warning")});
     qputenv("PATH", path);
-    QVERIFY2(box.texts.value(0).startsWith(QLatin1String("File not found!\n\n")), qPrintable(box.texts.value(0)));
+    QVERIFY2(box.texts.value(0).startsWith(QLatin1String("File not found!\n\n")),
+             qPrintable(box.texts.value(0)));
     QVERIFY(w->child<QAction>("PlainText1")->isChecked());
     QVERIFY(!w->child<QAction>("Xpdf1")->isChecked());
-    QCOMPARE(stored(QStringLiteral("PdfProcessing")), std::optional<QString>(QStringLiteral("PlainText")));
+    QCOMPARE(stored(QStringLiteral("PdfProcessing")),
+             std::optional<QString>(QStringLiteral("PlainText")));
 }
 
 QTEST_MAIN(TestUiStartup)

@@ -36,8 +36,7 @@ struct WindowFixture
         form = std::make_unique<TAppForm>(store, std::move(env));
     }
 
-    template <typename T>
-    T *child(const char *name) const
+    template <typename T> T *child(const char *name) const
     {
         T *found = form->findChild<T *>(QString::fromLatin1(name));
         if (!found)

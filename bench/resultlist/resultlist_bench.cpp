@@ -9,8 +9,8 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QRandomGenerator>
 #include <QPixmap>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -33,8 +33,10 @@ qint64 residentBytes()
 
 std::vector<TMyRecord> makeRecords(int count, qint64 &stringBytes)
 {
-    static const char *extensions[] = {".txt", ".cpp", ".h", ".pdf", ".docx", ".md", "", ".Log", ".JSON"};
-    static const char *top[] = {"/home/user/projects", "/srv/share/Documents", "/usr/share/doc", "/data/Archive"};
+    static const char *extensions[] = {".txt", ".cpp", ".h",   ".pdf", ".docx",
+                                       ".md",  "",     ".Log", ".JSON"};
+    static const char *top[] = {"/home/user/projects", "/srv/share/Documents", "/usr/share/doc",
+                                "/data/Archive"};
     QRandomGenerator random(42);
     FileTimeFormatter times;
     const qint64 now = 1'700'000'000;
@@ -48,7 +50,9 @@ std::vector<TMyRecord> makeRecords(int count, qint64 &stringBytes)
                                    .arg(random.bounded(500))
                                    .arg(random.bounded(37))
                                    .arg(random.bounded(20));
-        r.FName = QStringLiteral("File_%1%2").arg(random.bounded(1'000'000)).arg(QLatin1String(extensions[random.bounded(9)]));
+        r.FName = QStringLiteral("File_%1%2")
+                      .arg(random.bounded(1'000'000))
+                      .arg(QLatin1String(extensions[random.bounded(9)]));
         r.FFullName = folder + u'/' + r.FName;
         const qint64 time = now - random.bounded(400'000'000);
         r.FDate = times.format(time);
@@ -77,7 +81,7 @@ double msSince(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -99,8 +103,9 @@ int main(int argc, char *argv[])
     timer.start();
     const std::size_t batch = 2000;
     for (std::size_t i = 0; i < made.size(); i += batch) {
-        std::vector<TMyRecord> part(std::make_move_iterator(made.begin() + qsizetype(i)),
-                                    std::make_move_iterator(made.begin() + qsizetype(std::min(i + batch, made.size()))));
+        std::vector<TMyRecord> part(
+            std::make_move_iterator(made.begin() + qsizetype(i)),
+            std::make_move_iterator(made.begin() + qsizetype(std::min(i + batch, made.size()))));
         model.appendRecords(std::move(part));
     }
     std::vector<TMyRecord>().swap(made);
@@ -109,7 +114,8 @@ int main(int argc, char *argv[])
     const double total = double(afterModel - before) / count;
     const double strings = double(stringBytes) / count;
     std::printf("appending in batches of %zu: %.0f ms\n", batch, appendMs);
-    std::printf("memory per record: %.0f bytes in all, %.0f bytes of UTF-16 text, %.0f bytes beyond the text\n",
+    std::printf("memory per record: %.0f bytes in all, %.0f bytes of UTF-16 text, %.0f bytes "
+                "beyond the text\n",
                 total, strings, total - strings);
     std::printf("  (resident after making: %.0f MB, after handing to the model: %.0f MB)\n",
                 double(afterMaking - before) / 1e6, double(afterModel - before) / 1e6);
@@ -147,7 +153,8 @@ int main(int argc, char *argv[])
     view.resize(1280, 900);
     view.show();
     QCoreApplication::processEvents();
-    std::printf("view: %dx%d pixels, %d rows on screen\n", view.viewport()->width(), view.viewport()->height(),
+    std::printf("view: %dx%d pixels, %d rows on screen\n", view.viewport()->width(),
+                view.viewport()->height(),
                 view.viewport()->height() / view.verticalHeader()->defaultSectionSize());
     QRandomGenerator random(7);
     for (bool icons : {false, true}) {
@@ -158,12 +165,14 @@ int main(int argc, char *argv[])
         for (int f = 0; f < frames; ++f) {
             QElapsedTimer frame;
             frame.start();
-            view.verticalScrollBar()->setValue(int(random.bounded(view.verticalScrollBar()->maximum() + 1)));
+            view.verticalScrollBar()->setValue(
+                int(random.bounded(view.verticalScrollBar()->maximum() + 1)));
             const QPixmap shown = view.viewport()->grab();
             Q_UNUSED(shown);
             worst = std::max(worst, msSince(frame));
         }
-        std::printf("drawing a screenful at a random place, icons %s: %.2f ms on average, %.2f ms at worst\n",
+        std::printf("drawing a screenful at a random place, icons %s: %.2f ms on average, %.2f ms "
+                    "at worst\n",
                     icons ? "on " : "off", msSince(timer) / frames, worst);
     }
 
@@ -175,13 +184,15 @@ int main(int argc, char *argv[])
     for (std::size_t i = 0; i < made.size(); i += batch) {
         QElapsedTimer one;
         one.start();
-        std::vector<TMyRecord> part(std::make_move_iterator(made.begin() + qsizetype(i)),
-                                    std::make_move_iterator(made.begin() + qsizetype(std::min(i + batch, made.size()))));
+        std::vector<TMyRecord> part(
+            std::make_move_iterator(made.begin() + qsizetype(i)),
+            std::make_move_iterator(made.begin() + qsizetype(std::min(i + batch, made.size()))));
         model.appendRecords(std::move(part));
         QCoreApplication::processEvents();
         worstBatch = std::max(worstBatch, msSince(one));
     }
-    std::printf("appending to a shown view in batches of %zu: %.0f ms in all, %.2f ms for the slowest batch\n",
+    std::printf("appending to a shown view in batches of %zu: %.0f ms in all, %.2f ms for the "
+                "slowest batch\n",
                 batch, msSince(timer), worstBatch);
     return 0;
 }

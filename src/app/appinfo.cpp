@@ -40,4 +40,4 @@ QString helpPageUrl(const QString &helpAddress)
     return url + productName().toLower().replace(u' ', u'-') + u'/';
 }
 
-}  // namespace appinfo
+} // namespace appinfo

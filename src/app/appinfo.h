@@ -5,8 +5,8 @@
 // The program's identity and the small facts derived from it.
 namespace appinfo {
 
-QString companyName();   // "KELBRIX"
-QString productName();   // "Tarvolin"
+QString companyName(); // "KELBRIX"
+QString productName(); // "Tarvolin"
 // The window caption: company + " - " + product.
 QString windowCaption();
 // "major.minor" of the program's version.
@@ -18,4 +18,4 @@ QString defaultHelpAddress();
 // the product name in lower case with every blank replaced by "-", and "/".
 QString helpPageUrl(const QString &helpAddress);
 
-}  // namespace appinfo
+} // namespace appinfo

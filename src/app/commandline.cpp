@@ -10,7 +10,8 @@ CommandLineTarget commandLineTarget(const QStringList &arguments, const QString 
     CommandLineTarget target;
     if (arguments.isEmpty())
         return target;
-    const QString absolute = QDir::cleanPath(QDir(currentFolder).absoluteFilePath(arguments.last()));
+    const QString absolute =
+        QDir::cleanPath(QDir(currentFolder).absoluteFilePath(arguments.last()));
     if (paths::extensionLower(absolute) == QLatin1String(".tvop")) {
         target.kind = CommandLineTarget::OperationFile;
         target.path = absolute;

@@ -7,12 +7,12 @@
 struct CommandLineTarget
 {
     enum Kind {
-        None,           // no argument
-        OperationFile,  // a ".tvop" file: load it and search at once
-        Folder,         // a folder to set (an existing folder, or a file's folder)
+        None,          // no argument
+        OperationFile, // a ".tvop" file: load it and search at once
+        Folder,        // a folder to set (an existing folder, or a file's folder)
     };
     Kind kind = None;
-    QString path;  // absolute; for Folder without a trailing separator
+    QString path; // absolute; for Folder without a trailing separator
 };
 
 // Only the last argument counts. A relative path is taken from currentFolder.

@@ -40,7 +40,8 @@ QString valueOf(const std::array<std::pair<T, const char *>, N> &table, T choice
 }
 
 template <typename T, std::size_t N>
-std::optional<T> choiceOf(const std::array<std::pair<T, const char *>, N> &table, const QString &value)
+std::optional<T> choiceOf(const std::array<std::pair<T, const char *>, N> &table,
+                          const QString &value)
 {
     for (const auto &[item, text] : table)
         if (value == QLatin1String(text))
@@ -48,7 +49,7 @@ std::optional<T> choiceOf(const std::array<std::pair<T, const char *>, N> &table
     return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
 DecoderSwitches decoderSwitchesFor(const DecoderChoices &choices, const OfficeRegistration &office)
 {
@@ -72,7 +73,8 @@ DecoderSwitches decoderSwitchesFor(const DecoderChoices &choices, const OfficeRe
 
 QString encodingSettingValue(const EncodingChoice &choice)
 {
-    return choice.automatic ? QStringLiteral("AutomaticDetection") : valueOf(encodingValues, choice.forced);
+    return choice.automatic ? QStringLiteral("AutomaticDetection")
+                            : valueOf(encodingValues, choice.forced);
 }
 
 std::optional<EncodingChoice> encodingChoiceFromSetting(const QString &value)

@@ -38,7 +38,7 @@ DecoderSwitches decoderSwitchesFor(const DecoderChoices &choices, const OfficeRe
 struct EncodingChoice
 {
     bool automatic = true;
-    TextEncoding forced = TextEncoding::Ansi;  // when not automatic
+    TextEncoding forced = TextEncoding::Ansi; // when not automatic
     bool operator==(const EncodingChoice &other) const
     {
         return automatic == other.automatic && (automatic || forced == other.forced);

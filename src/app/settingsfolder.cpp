@@ -37,8 +37,8 @@ QString choose(const QString &executableFolder, const QString &configHome)
 {
     if (isWritable(executableFolder))
         return QDir::cleanPath(executableFolder);
-    const QString folder = QDir::cleanPath(configHome + u'/' + appinfo::companyName() + u'/' +
-                                           appinfo::productName());
+    const QString folder =
+        QDir::cleanPath(configHome + u'/' + appinfo::companyName() + u'/' + appinfo::productName());
     QDir().mkpath(folder);
     return folder;
 }
@@ -54,4 +54,4 @@ QString forThisProcess()
                   QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
-}  // namespace settingsfolder
+} // namespace settingsfolder

@@ -23,4 +23,4 @@ QString choose(const QString &executableFolder, const QString &configHome);
 // with the executable's folder and $XDG_CONFIG_HOME (or ~/.config).
 QString forThisProcess();
 
-}  // namespace settingsfolder
+} // namespace settingsfolder

@@ -21,7 +21,7 @@ QString firstLine(const QString &text)
     return text.left(end);
 }
 
-}  // namespace
+} // namespace
 
 SettingsStore::SettingsStore(QString filePath) : m_filePath(std::move(filePath))
 {
@@ -49,7 +49,7 @@ bool SettingsStore::load()
     if (decoder.hasError())
         return false;
 
-    m_sections.push_back(Section{});  // lines before the first header
+    m_sections.push_back(Section{}); // lines before the first header
     Section *current = &m_sections.back();
     qsizetype pos = 0;
     while (pos < text.size()) {
@@ -64,7 +64,7 @@ bool SettingsStore::load()
             if (pos < text.size() && text[pos] == u'\n')
                 ++pos;
         } else if (pos < text.size()) {
-            ++pos;  // LF
+            ++pos; // LF
         }
 
         const QString trimmed = raw.trimmed();
@@ -82,7 +82,7 @@ bool SettingsStore::load()
             line.value = raw.mid(eq + 1);
             line.hasValue = true;
         } else {
-            line.key = trimmed;  // a stray line: a key without a value, never matched
+            line.key = trimmed; // a stray line: a key without a value, never matched
         }
         current->lines.push_back(std::move(line));
     }
@@ -112,7 +112,8 @@ bool SettingsStore::save()
         ok = file.commit();
     }
     if (!ok && m_writeErrorHandler)
-        m_writeErrorHandler(QStringLiteral("Cannot write \"%1\": %2").arg(m_filePath, file.errorString()));
+        m_writeErrorHandler(
+            QStringLiteral("Cannot write \"%1\": %2").arg(m_filePath, file.errorString()));
     return ok;
 }
 
@@ -168,7 +169,8 @@ bool SettingsStore::removeKey(const QString &key)
     if (!section)
         return false;
     const auto before = section->lines.size();
-    std::erase_if(section->lines, [&](const Line &line) { return line.hasValue && sameName(line.key, key); });
+    std::erase_if(section->lines,
+                  [&](const Line &line) { return line.hasValue && sameName(line.key, key); });
     return section->lines.size() != before;
 }
 

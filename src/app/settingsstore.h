@@ -35,7 +35,10 @@ public:
     // Returns false, and reports through the write-error handler, when the file
     // could not be written; the new value is kept in memory.
     bool setValue(const QString &key, const QString &value);
-    bool setSwitch(const QString &key, bool on) { return setValue(key, on ? QStringLiteral("ON") : QStringLiteral("OFF")); }
+    bool setSwitch(const QString &key, bool on)
+    {
+        return setValue(key, on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    }
 
     // Texts that may hold line breaks (the search and ignore texts). The key
     // holds the first line, so that readers that know only single-line values
@@ -61,13 +64,13 @@ public:
 private:
     struct Line
     {
-        QString key;    // trimmed; for a line without "=" the whole line
+        QString key; // trimmed; for a line without "=" the whole line
         QString value;
         bool hasValue = false;
     };
     struct Section
     {
-        QString name;   // empty for lines before the first section header
+        QString name; // empty for lines before the first section header
         bool hasHeader = false;
         std::vector<Line> lines;
     };

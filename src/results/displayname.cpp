@@ -15,7 +15,7 @@ QString DisplayName(const TMyRecord &record, bool hidePath, bool hideExtension)
                 break;
             }
             if (c == u'/')
-                break;  // no extension after the last separator
+                break; // no extension after the last separator
         }
     }
     return name;
@@ -35,7 +35,7 @@ inline char16_t foldAscii(char16_t c)
     return (c >= u'a' && c <= u'z') ? char16_t(c - (u'a' - u'A')) : c;
 }
 
-}  // namespace
+} // namespace
 
 int compareFullNames(QStringView left, QStringView right)
 {

@@ -82,7 +82,7 @@ QIcon fixedIcon(bool folder)
     return icon;
 }
 
-}  // namespace
+} // namespace
 
 QIcon FileIconSource::folderImage()
 {

@@ -10,8 +10,8 @@ class FileIconSource
 public:
     struct Icon
     {
-        QString key;  // icons with the same key are the same picture
-        QIcon icon;   // null: no icon (the file is gone, or none is known)
+        QString key; // icons with the same key are the same picture
+        QIcon icon;  // null: no icon (the file is gone, or none is known)
     };
 
     virtual ~FileIconSource() = default;

@@ -94,9 +94,9 @@ QVariant ResultModel::rowIcon(int row) const
         return m_imageList.at(r.FImageIndex);
     FileIconSource::Icon icon = m_iconSource->iconFor(r.FFullName);
     if (icon.icon.isNull())
-        return {};  // asked again the next time the row is drawn
-    const auto known = icon.key.isEmpty() ? m_imageIndexByKey.constEnd()
-                                          : m_imageIndexByKey.constFind(icon.key);
+        return {}; // asked again the next time the row is drawn
+    const auto known =
+        icon.key.isEmpty() ? m_imageIndexByKey.constEnd() : m_imageIndexByKey.constFind(icon.key);
     if (known != m_imageIndexByKey.constEnd()) {
         r.FImageIndex = *known;
     } else {
@@ -160,8 +160,9 @@ void ResultModel::sortBy(int column, bool descending)
         QModelIndexList after;
         after.reserve(before.size());
         for (const QModelIndex &index : before)
-            after.append(index.isValid() ? createIndex(int(newRow[std::size_t(index.row())]), index.column())
-                                         : index);
+            after.append(index.isValid()
+                             ? createIndex(int(newRow[std::size_t(index.row())]), index.column())
+                             : index);
         changePersistentIndexList(before, after);
     }
     applyOrder(m_records, std::move(order));

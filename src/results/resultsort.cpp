@@ -34,8 +34,8 @@ std::vector<quint32> orderByKey(const std::vector<TMyRecord> &records, bool desc
 // and the text is read once per depth.
 struct NameEntry
 {
-    quint64 high = 0;  // code units depth..depth+3, folded, big-endian
-    quint64 low = 0;   // code units depth+4..depth+7
+    quint64 high = 0; // code units depth..depth+3, folded, big-endian
+    quint64 low = 0;  // code units depth+4..depth+7
     const char16_t *text = nullptr;
     quint32 length = 0;
     quint32 index = 0;
@@ -79,8 +79,9 @@ void sortNames(NameEntry *begin, NameEntry *end, quint32 depth, quint64 flip)
             anyContinues = anyContinues || e->length > depth + digitUnits;
         }
         if (allEqual) {
-            if (!anyContinues) {  // equal texts: keep the order found
-                std::sort(begin, end, [](const NameEntry &a, const NameEntry &b) { return a.index < b.index; });
+            if (!anyContinues) { // equal texts: keep the order found
+                std::sort(begin, end,
+                          [](const NameEntry &a, const NameEntry &b) { return a.index < b.index; });
                 return;
             }
             depth += digitUnits;
@@ -122,7 +123,7 @@ std::vector<quint32> orderByFullName(const std::vector<TMyRecord> &records, bool
     return order;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<quint32> sortOrder(const std::vector<TMyRecord> &records, int column, bool descending)
 {

@@ -9,9 +9,10 @@ QString messageBoxText(QString text)
     return text;
 }
 
-QMessageBox::StandardButton CustomMessageDialog(QWidget *parent, const QString &message, MessageKind kind,
-                                                QMessageBox::StandardButtons buttons, const QString &title,
-                                                const QStringList &captions)
+QMessageBox::StandardButton CustomMessageDialog(QWidget *parent, const QString &message,
+                                                MessageKind kind,
+                                                QMessageBox::StandardButtons buttons,
+                                                const QString &title, const QStringList &captions)
 {
     QMessageBox box(parent);
     switch (kind) {
@@ -35,8 +36,8 @@ QMessageBox::StandardButton CustomMessageDialog(QWidget *parent, const QString &
         box.setDefaultButton(QMessageBox::Yes);
     // Captions follow the buttons in the order Qt lists the standard buttons.
     int caption = 0;
-    for (int bit = QMessageBox::FirstButton; bit <= QMessageBox::LastButton && caption < captions.size();
-         bit <<= 1) {
+    for (int bit = QMessageBox::FirstButton;
+         bit <= QMessageBox::LastButton && caption < captions.size(); bit <<= 1) {
         const auto standard = QMessageBox::StandardButton(bit);
         if (!buttons.testFlag(standard))
             continue;
@@ -49,10 +50,12 @@ QMessageBox::StandardButton CustomMessageDialog(QWidget *parent, const QString &
 
 void showWarningBox(QWidget *parent, const QString &message)
 {
-    CustomMessageDialog(parent, message, MessageKind::Warning, QMessageBox::Ok, QStringLiteral("WARNING"));
+    CustomMessageDialog(parent, message, MessageKind::Warning, QMessageBox::Ok,
+                        QStringLiteral("WARNING"));
 }
 
 void showErrorBox(QWidget *parent, const QString &message)
 {
-    CustomMessageDialog(parent, message, MessageKind::Error, QMessageBox::Ok, QStringLiteral("ERROR"));
+    CustomMessageDialog(parent, message, MessageKind::Error, QMessageBox::Ok,
+                        QStringLiteral("ERROR"));
 }

@@ -12,8 +12,10 @@ enum class MessageKind { Confirmation, Warning, Error, Information };
 // and No, Yes is the default), window title and button captions (in the order
 // of the buttons; buttons beyond the captions keep theirs). Returns the button
 // pressed.
-QMessageBox::StandardButton CustomMessageDialog(QWidget *parent, const QString &message, MessageKind kind,
-                                                QMessageBox::StandardButtons buttons, const QString &title,
+QMessageBox::StandardButton CustomMessageDialog(QWidget *parent, const QString &message,
+                                                MessageKind kind,
+                                                QMessageBox::StandardButtons buttons,
+                                                const QString &title,
                                                 const QStringList &captions = {});
 
 // The box for a problem with the user's input: caption "WARNING", warning icon, OK.

@@ -85,7 +85,7 @@ int intSetting(const SettingsStore &settings, const QString &key)
     return settings.value(key, {}).toInt();
 }
 
-}  // namespace
+} // namespace
 
 TAppForm::TAppForm(SettingsStore &settings, AppFormEnvironment environment, QWidget *parent)
     : QMainWindow(parent), m_settings(settings), m_env(std::move(environment)),
@@ -101,9 +101,11 @@ TAppForm::TAppForm(SettingsStore &settings, AppFormEnvironment environment, QWid
     m_model->setIconSource(std::make_shared<DesktopIconSource>());
     buildMenus();
     buildRows();
-    resize(designedClientSize.width(), designedClientSize.height() + menuBar()->sizeHint().height());
+    resize(designedClientSize.width(),
+           designedClientSize.height() + menuBar()->sizeHint().height());
 
-    m_settings.setWriteErrorHandler([this](const QString &message) { reportSettingsWriteError(message); });
+    m_settings.setWriteErrorHandler(
+        [this](const QString &message) { reportSettingsWriteError(message); });
     connectSettings();
     restoreSettings();
     m_windowReady = true;
@@ -118,7 +120,8 @@ TAppForm::~TAppForm()
 // ---------------------------------------------------------------------------
 // Building
 
-QAction *TAppForm::addAction(QMenu *menu, const QString &caption, const QString &name, bool checkable)
+QAction *TAppForm::addAction(QMenu *menu, const QString &caption, const QString &name,
+                             bool checkable)
 {
     QAction *action = menu->addAction(caption);
     action->setObjectName(name);
@@ -148,15 +151,18 @@ void TAppForm::buildMenus()
     addAction(select, QStringLiteral("Select None"), QStringLiteral("SelectNone1"));
     addAction(select, QStringLiteral("Invert Selection"), QStringLiteral("InvertSelection1"));
     select->addSeparator();
-    addAction(select, QStringLiteral("Find..."), QStringLiteral("Find1"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    addAction(select, QStringLiteral("Find..."), QStringLiteral("Find1"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
 
     QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
     options->setObjectName(QStringLiteral("Options1"));
-    m_searchText1 = addAction(options, QStringLiteral("Search Text"), QStringLiteral("SearchText1"), true);
+    m_searchText1 =
+        addAction(options, QStringLiteral("Search Text"), QStringLiteral("SearchText1"), true);
     m_searchText1->setChecked(true);
-    m_ignoreText1 = addAction(options, QStringLiteral("Ignore Text"), QStringLiteral("IgnoreText1"), true);
-    m_ignoreLargeFiles1 =
-        addAction(options, QStringLiteral("Ignore Large Files"), QStringLiteral("IgnoreLargeFiles1"), true);
+    m_ignoreText1 =
+        addAction(options, QStringLiteral("Ignore Text"), QStringLiteral("IgnoreText1"), true);
+    m_ignoreLargeFiles1 = addAction(options, QStringLiteral("Ignore Large Files"),
+                                    QStringLiteral("IgnoreLargeFiles1"), true);
     options->addSeparator();
     auto *modeGroup = new QActionGroup(this);
     m_listExisting1 = addAction(options, QStringLiteral("List files where Search Text is existing"),
@@ -181,30 +187,37 @@ void TAppForm::buildMenus()
     QMenu *docx = options->addMenu(QStringLiteral("Decode Word Files (DOCX)"));
     docx->setObjectName(QStringLiteral("DecodeWordFilesDOCX1"));
     auto *docxGroup = new QActionGroup(this);
-    m_builtinDecoder1 = addAction(docx, QStringLiteral("Built-in Decoder"), QStringLiteral("BuiltinDecoder1"), true);
-    m_microsoftWord1 = addAction(docx, QStringLiteral("Microsoft Word"), QStringLiteral("MicrosoftWord1"), true);
+    m_builtinDecoder1 = addAction(docx, QStringLiteral("Built-in Decoder"),
+                                  QStringLiteral("BuiltinDecoder1"), true);
+    m_microsoftWord1 =
+        addAction(docx, QStringLiteral("Microsoft Word"), QStringLiteral("MicrosoftWord1"), true);
     docxGroup->addAction(m_builtinDecoder1);
     docxGroup->addAction(m_microsoftWord1);
     m_builtinDecoder1->setChecked(true);
 
-    m_decodeDoc1 = addAction(options, QStringLiteral("Decode Word Files (DOC)"), QStringLiteral("DecodeWordFilesDOC1"), true);
-    m_decodeExcel1 = addAction(options, QStringLiteral("Decode Excel Files"), QStringLiteral("DecodeExcelFiles1"), true);
-    m_decodePowerpoint1 =
-        addAction(options, QStringLiteral("Decode Powerpoint Files"), QStringLiteral("DecodePowerpointFiles1"), true);
-    m_decodeRtf1 = addAction(options, QStringLiteral("Decode RTF Files"), QStringLiteral("DecodeRTFFiles1"), true);
+    m_decodeDoc1 = addAction(options, QStringLiteral("Decode Word Files (DOC)"),
+                             QStringLiteral("DecodeWordFilesDOC1"), true);
+    m_decodeExcel1 = addAction(options, QStringLiteral("Decode Excel Files"),
+                               QStringLiteral("DecodeExcelFiles1"), true);
+    m_decodePowerpoint1 = addAction(options, QStringLiteral("Decode Powerpoint Files"),
+                                    QStringLiteral("DecodePowerpointFiles1"), true);
+    m_decodeRtf1 = addAction(options, QStringLiteral("Decode RTF Files"),
+                             QStringLiteral("DecodeRTFFiles1"), true);
     QMenu *mail = options->addMenu(QStringLiteral("Decode Email Files"));
     mail->setObjectName(QStringLiteral("DecodeEmailFiles1"));
     m_decodeOutlook1 = addAction(mail, QStringLiteral("Decode Outlook Files (PST, OST, MSG, OFT)"),
                                  QStringLiteral("DecodeOutlookFilesPSTOSTMSGOFT1"), true);
-    m_decodeEml1 = addAction(mail, QStringLiteral("Decode EML Files"), QStringLiteral("DecodeEMLFiles1"), true);
-    m_decodeMbox1 = addAction(mail, QStringLiteral("Decode MBOX Files"), QStringLiteral("DecodeMBOXFiles1"), true);
+    m_decodeEml1 = addAction(mail, QStringLiteral("Decode EML Files"),
+                             QStringLiteral("DecodeEMLFiles1"), true);
+    m_decodeMbox1 = addAction(mail, QStringLiteral("Decode MBOX Files"),
+                              QStringLiteral("DecodeMBOXFiles1"), true);
     options->addSeparator();
 
     QMenu *encoding = options->addMenu(QStringLiteral("Text Encoding"));
     encoding->setObjectName(QStringLiteral("TextEncoding1"));
     auto *encodingGroup = new QActionGroup(this);
-    m_automaticDetection1 =
-        addAction(encoding, QStringLiteral("Automatic Detection"), QStringLiteral("AutomaticDetection1"), true);
+    m_automaticDetection1 = addAction(encoding, QStringLiteral("Automatic Detection"),
+                                      QStringLiteral("AutomaticDetection1"), true);
     encodingGroup->addAction(m_automaticDetection1);
     m_automaticDetection1->setChecked(true);
     const struct
@@ -213,19 +226,25 @@ void TAppForm::buildMenus()
         const char *name;
         TextEncoding encoding;
     } encodings[] = {
-        {"ANSI", "ANSI1", TextEncoding::Ansi},          {"ASCII", "ASCII1", TextEncoding::Ascii},
-        {"UTF-7", "UTF71", TextEncoding::Utf7},         {"UTF-8", "UTF81", TextEncoding::Utf8},
-        {"UTF-16 BE", "UTF16BE1", TextEncoding::Utf16BE}, {"UTF-16 LE", "UTF16LE1", TextEncoding::Utf16LE},
+        {"ANSI", "ANSI1", TextEncoding::Ansi},
+        {"ASCII", "ASCII1", TextEncoding::Ascii},
+        {"UTF-7", "UTF71", TextEncoding::Utf7},
+        {"UTF-8", "UTF81", TextEncoding::Utf8},
+        {"UTF-16 BE", "UTF16BE1", TextEncoding::Utf16BE},
+        {"UTF-16 LE", "UTF16LE1", TextEncoding::Utf16LE},
     };
     for (const auto &e : encodings) {
-        QAction *item = addAction(encoding, QString::fromLatin1(e.caption), QString::fromLatin1(e.name), true);
+        QAction *item =
+            addAction(encoding, QString::fromLatin1(e.caption), QString::fromLatin1(e.name), true);
         encodingGroup->addAction(item);
         m_encodingItems.append({item, e.encoding});
     }
     options->addSeparator();
-    m_showErrors1 = addAction(options, QStringLiteral("Show Errors"), QStringLiteral("ShowErrors1"), true);
+    m_showErrors1 =
+        addAction(options, QStringLiteral("Show Errors"), QStringLiteral("ShowErrors1"), true);
     options->addSeparator();
-    QAction *reset = addAction(options, QStringLiteral("Reset to Defaults"), QStringLiteral("ResettoDefaults1"));
+    QAction *reset =
+        addAction(options, QStringLiteral("Reset to Defaults"), QStringLiteral("ResettoDefaults1"));
     connect(reset, &QAction::triggered, this, &TAppForm::ResettoDefaults1Click);
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -250,7 +269,8 @@ QMenu *TAppForm::buildEditMenu(QPlainTextEdit *edit, const QString &name)
     QAction *paste = addAction(menu, QStringLiteral("Paste"), name + QStringLiteral("Paste"));
     QAction *remove = addAction(menu, QStringLiteral("Delete"), name + QStringLiteral("Delete"));
     menu->addSeparator();
-    QAction *selectAll = addAction(menu, QStringLiteral("Select All"), name + QStringLiteral("SelectAll"));
+    QAction *selectAll =
+        addAction(menu, QStringLiteral("Select All"), name + QStringLiteral("SelectAll"));
     connect(undo, &QAction::triggered, edit, &QPlainTextEdit::undo);
     connect(cut, &QAction::triggered, edit, &QPlainTextEdit::cut);
     connect(copy, &QAction::triggered, edit, &QPlainTextEdit::copy);
@@ -315,10 +335,12 @@ void TAppForm::buildRows()
     QAction *empty = m_popupMenuReopen->addAction(QStringLiteral("Empty"));
     empty->setEnabled(false);
     m_popupMenuReopen->addSeparator();
-    addAction(m_popupMenuReopen, QStringLiteral("Disable Directory History"), QStringLiteral("MyReopenDisable1"));
+    addAction(m_popupMenuReopen, QStringLiteral("Disable Directory History"),
+              QStringLiteral("MyReopenDisable1"));
     m_bitBtn1->setMenu(m_popupMenuReopen);
     connect(m_bitBtn1, &QToolButton::clicked, this, &TAppForm::BitBtn1Click);
-    rowDirectory->addWidget(caption(QStringLiteral("&Directory:"), panelDirectory, m_labelDirectory));
+    rowDirectory->addWidget(
+        caption(QStringLiteral("&Directory:"), panelDirectory, m_labelDirectory));
     rowDirectory->addWidget(m_labelDirectory, 1);
     rowDirectory->addWidget(m_bitBtn1);
 
@@ -348,7 +370,8 @@ void TAppForm::buildRows()
         edit->setTabChangesFocus(true);
         const int lines = 4;
         edit->setFixedHeight(edit->fontMetrics().lineSpacing() * lines +
-                             2 * (edit->frameWidth() + int(edit->document()->documentMargin())) + 2);
+                             2 * (edit->frameWidth() + int(edit->document()->documentMargin())) +
+                             2);
         box = new QCheckBox(QStringLiteral("Case-Sensitive"), panel);
         box->setObjectName(boxName);
         QLabel *text = caption(label, panel, edit);
@@ -361,12 +384,13 @@ void TAppForm::buildRows()
         buildEditMenu(edit, menuName);
         return panel;
     };
-    m_panelFindText = makeTextRow(QStringLiteral("PanelFindText"), QStringLiteral("Search &Text:"), m_editText,
-                                  QStringLiteral("EditText"), m_checkBoxText, QStringLiteral("CheckBoxText"),
-                                  QStringLiteral("PopupMenu2"));
-    m_panelIgnoreText = makeTextRow(QStringLiteral("PanelIgnoreText"), QStringLiteral("I&gnore Text:"),
-                                    m_editIgnore, QStringLiteral("EditIgnore"), m_checkBoxIgnore,
-                                    QStringLiteral("CheckBoxIgnore"), QStringLiteral("PopupMenu3"));
+    m_panelFindText = makeTextRow(QStringLiteral("PanelFindText"), QStringLiteral("Search &Text:"),
+                                  m_editText, QStringLiteral("EditText"), m_checkBoxText,
+                                  QStringLiteral("CheckBoxText"), QStringLiteral("PopupMenu2"));
+    m_panelIgnoreText =
+        makeTextRow(QStringLiteral("PanelIgnoreText"), QStringLiteral("I&gnore Text:"),
+                    m_editIgnore, QStringLiteral("EditIgnore"), m_checkBoxIgnore,
+                    QStringLiteral("CheckBoxIgnore"), QStringLiteral("PopupMenu3"));
     m_panelIgnoreText->hide();
 
     // Size limit
@@ -375,7 +399,8 @@ void TAppForm::buildRows()
     m_editIgnoreSize = new QLineEdit(panelIgnoreSize);
     m_editIgnoreSize->setObjectName(QStringLiteral("EditIgnoreSize"));
     m_editIgnoreSize->setFixedWidth(200);
-    rowIgnoreSize->addWidget(caption(QStringLiteral("Ignore &Large Files:"), panelIgnoreSize, m_editIgnoreSize));
+    rowIgnoreSize->addWidget(
+        caption(QStringLiteral("Ignore &Large Files:"), panelIgnoreSize, m_editIgnoreSize));
     rowIgnoreSize->addWidget(m_editIgnoreSize);
     rowIgnoreSize->addWidget(new QLabel(QStringLiteral("bytes"), panelIgnoreSize));
     rowIgnoreSize->addStretch(1);
@@ -410,7 +435,8 @@ void TAppForm::buildRows()
     QFont bold = m_button1->font();
     bold.setBold(true);
     m_button1->setFont(bold);
-    m_button1->setMinimumWidth(std::max(110, QFontMetrics(bold).horizontalAdvance(QStringLiteral("STOP")) + 40));
+    m_button1->setMinimumWidth(
+        std::max(110, QFontMetrics(bold).horizontalAdvance(QStringLiteral("STOP")) + 40));
     m_button1->setAutoDefault(false);
     connect(m_button1, &QPushButton::clicked, this, &TAppForm::Button1Click);
     m_buttonShowLines = new QPushButton(QStringLiteral("Show Found Lines..."), panelStart);
@@ -436,11 +462,13 @@ void TAppForm::buildRows()
     rowStart->setSpacing(rowDirectory->spacing());
     // The right-hand column (Browse and the case boxes) shares one width too.
     int rightWidth = m_bitBtn1->sizeHint().width();
-    for (QWidget *w : {static_cast<QWidget *>(m_checkBoxFile), static_cast<QWidget *>(m_checkBoxText),
-                       static_cast<QWidget *>(m_checkBoxIgnore)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_checkBoxFile), static_cast<QWidget *>(m_checkBoxText),
+          static_cast<QWidget *>(m_checkBoxIgnore)})
         rightWidth = std::max(rightWidth, w->sizeHint().width());
-    for (QWidget *w : {static_cast<QWidget *>(m_bitBtn1), static_cast<QWidget *>(m_checkBoxFile),
-                       static_cast<QWidget *>(m_checkBoxText), static_cast<QWidget *>(m_checkBoxIgnore)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_bitBtn1), static_cast<QWidget *>(m_checkBoxFile),
+          static_cast<QWidget *>(m_checkBoxText), static_cast<QWidget *>(m_checkBoxIgnore)})
         w->setFixedWidth(rightWidth);
 
     // The result list
@@ -479,16 +507,20 @@ void TAppForm::buildRows()
     defaultItem.setBold(true);
     open->setFont(defaultItem);
     connect(open, &QAction::triggered, this, &TAppForm::Open1Click);
-    addAction(m_popupMenu1, QStringLiteral("Open with Text Editor"), QStringLiteral("OpenwithNotepad1"));
-    addAction(m_popupMenu1, QStringLiteral("Show in File Manager"), QStringLiteral("OpenwithExplorer1"));
+    addAction(m_popupMenu1, QStringLiteral("Open with Text Editor"),
+              QStringLiteral("OpenwithNotepad1"));
+    addAction(m_popupMenu1, QStringLiteral("Show in File Manager"),
+              QStringLiteral("OpenwithExplorer1"));
     m_popupMenu1->addSeparator();
-    addAction(m_popupMenu1, QStringLiteral("Copy Files to Clipboard"), QStringLiteral("Copytoclipboard1"));
+    addAction(m_popupMenu1, QStringLiteral("Copy Files to Clipboard"),
+              QStringLiteral("Copytoclipboard1"));
     QMenu *fileNames = m_popupMenu1->addMenu(QStringLiteral("File Names"));
     fileNames->setObjectName(QStringLiteral("FileNames1"));
     addAction(fileNames, QStringLiteral("Copy to Clipboard"), QStringLiteral("CopytoClipboard2"));
     addAction(fileNames, QStringLiteral("Copy to Clipboard (Include Paths)"),
               QStringLiteral("CopytoClipboardIncludePaths1"));
-    addAction(m_popupMenu1, QStringLiteral("Rename"), QStringLiteral("Rename1"))->setShortcut(QKeySequence(Qt::Key_F2));
+    addAction(m_popupMenu1, QStringLiteral("Rename"), QStringLiteral("Rename1"))
+        ->setShortcut(QKeySequence(Qt::Key_F2));
     m_popupMenu1->addSeparator();
     addAction(m_popupMenu1, QStringLiteral("Select All"), QStringLiteral("SelectAll3"));
     addAction(m_popupMenu1, QStringLiteral("Select None"), QStringLiteral("SelectNone2"));
@@ -531,14 +563,15 @@ void TAppForm::connectSettings()
         QCheckBox *box;
         const char *key;
     } boxes[] = {
-        {m_checkBoxFile, "CheckBoxFile"},   {m_checkBoxText, "CheckBoxText"},
+        {m_checkBoxFile, "CheckBoxFile"},     {m_checkBoxText, "CheckBoxText"},
         {m_checkBoxIgnore, "CheckBoxIgnore"}, {m_checkBox2, "CheckBoxHidePath"},
-        {m_checkBox6, "CheckBoxHideExt"},   {m_checkBox4, "CheckBoxIcons"},
+        {m_checkBox6, "CheckBoxHideExt"},     {m_checkBox4, "CheckBoxIcons"},
         {m_checkBox3, "CheckBoxSubfolders"},
     };
     for (const auto &b : boxes) {
         const QString key = QString::fromLatin1(b.key);
-        connect(b.box, &QCheckBox::toggled, this, [this, key](bool on) { m_settings.setSwitch(key, on); });
+        connect(b.box, &QCheckBox::toggled, this,
+                [this, key](bool on) { m_settings.setSwitch(key, on); });
     }
     // The file-name box rewrites the filter when the user clicks it, before
     // the state is stored (clicked comes before toggled).
@@ -551,16 +584,22 @@ void TAppForm::connectSettings()
         QAction *item;
         const char *key;
     } switches[] = {
-        {m_decodeDoc1, "DecodeDOC"},         {m_decodeExcel1, "DecodeExcel"},
-        {m_decodePowerpoint1, "DecodePowerpoint"}, {m_decodeRtf1, "DecodeRTF"},
-        {m_decodeOutlook1, "DecodeOutlook"}, {m_decodeEml1, "DecodeEML"},
-        {m_decodeMbox1, "DecodeMBOX"},       {m_showErrors1, "ShowErrors"},
+        {m_decodeDoc1, "DecodeDOC"},
+        {m_decodeExcel1, "DecodeExcel"},
+        {m_decodePowerpoint1, "DecodePowerpoint"},
+        {m_decodeRtf1, "DecodeRTF"},
+        {m_decodeOutlook1, "DecodeOutlook"},
+        {m_decodeEml1, "DecodeEML"},
+        {m_decodeMbox1, "DecodeMBOX"},
+        {m_showErrors1, "ShowErrors"},
     };
     for (const auto &s : switches) {
         const QString key = QString::fromLatin1(s.key);
-        connect(s.item, &QAction::toggled, this, [this, key](bool on) { m_settings.setSwitch(key, on); });
+        connect(s.item, &QAction::toggled, this,
+                [this, key](bool on) { m_settings.setSwitch(key, on); });
     }
-    connect(m_showErrors1, &QAction::toggled, this, [this](bool on) { m_live->ShowErrorsFlag.store(on); });
+    connect(m_showErrors1, &QAction::toggled, this,
+            [this](bool on) { m_live->ShowErrorsFlag.store(on); });
 
     connect(m_searchText1, &QAction::toggled, this, [this](bool on) {
         setFindTextRowShown(on);
@@ -588,7 +627,8 @@ void TAppForm::connectSettings()
         });
     }
     const std::pair<QAction *, DocxDecoderChoice> docxItems[] = {
-        {m_builtinDecoder1, DocxDecoderChoice::BuiltinDecoder}, {m_microsoftWord1, DocxDecoderChoice::MicrosoftWord}};
+        {m_builtinDecoder1, DocxDecoderChoice::BuiltinDecoder},
+        {m_microsoftWord1, DocxDecoderChoice::MicrosoftWord}};
     for (const auto &[item, choice] : docxItems) {
         connect(item, &QAction::toggled, this, [this, choice = choice](bool on) {
             if (!on)
@@ -599,12 +639,14 @@ void TAppForm::connectSettings()
     }
     connect(m_automaticDetection1, &QAction::toggled, this, [this](bool on) {
         if (on)
-            m_settings.setValue(QStringLiteral("TextEncoding"), encodingSettingValue(EncodingChoice{}));
+            m_settings.setValue(QStringLiteral("TextEncoding"),
+                                encodingSettingValue(EncodingChoice{}));
     });
     for (const auto &[item, encoding] : m_encodingItems) {
         connect(item, &QAction::toggled, this, [this, encoding = encoding](bool on) {
             if (on)
-                m_settings.setValue(QStringLiteral("TextEncoding"), encodingSettingValue({false, encoding}));
+                m_settings.setValue(QStringLiteral("TextEncoding"),
+                                    encodingSettingValue({false, encoding}));
         });
     }
 
@@ -612,8 +654,9 @@ void TAppForm::connectSettings()
             [this](const QString &text) { m_settings.setValue(QStringLiteral("Folder"), text); });
     connect(m_editFile, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_settings.setValue(QStringLiteral("Filename"), text); });
-    connect(m_editIgnoreSize, &QLineEdit::textChanged, this,
-            [this](const QString &text) { m_settings.setValue(QStringLiteral("IgnoreSizeMaximum"), text); });
+    connect(m_editIgnoreSize, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_settings.setValue(QStringLiteral("IgnoreSizeMaximum"), text);
+    });
     connect(m_editText, &QPlainTextEdit::textChanged, this,
             [this] { m_settings.setText(QStringLiteral("Search"), crlfText(m_editText)); });
     connect(m_editIgnore, &QPlainTextEdit::textChanged, this,
@@ -628,7 +671,8 @@ void TAppForm::reportSettingsWriteError(const QString &message)
         return;
     m_shownWriteError = message;
     QTimer::singleShot(0, this, [this, message] {
-        CustomMessageDialog(this, message, MessageKind::Error, QMessageBox::Ok, appinfo::productName());
+        CustomMessageDialog(this, message, MessageKind::Error, QMessageBox::Ok,
+                            appinfo::productName());
     });
 }
 
@@ -672,8 +716,8 @@ bool TAppForm::xpdfChosen()
     const PdfWay former = m_live->pdfWay.load();
     (former == PdfWay::PlainText ? m_plainText1 : m_pdfium1)->setChecked(true);
     QTimer::singleShot(0, this, [this, text = xpdf.warningText] {
-        CustomMessageDialog(this, text, MessageKind::Warning, QMessageBox::Ok, QStringLiteral("Warning"),
-                            {QStringLiteral("OK")});
+        CustomMessageDialog(this, text, MessageKind::Warning, QMessageBox::Ok,
+                            QStringLiteral("Warning"), {QStringLiteral("OK")});
     });
     return false;
 }
@@ -733,7 +777,8 @@ void TAppForm::restoreSettings()
     QHeaderView *header = m_listView1->horizontalHeader();
     const char *columnKeys[] = {"Column1", "Column2"};
     for (int c = 0; c < 2; ++c) {
-        if (const std::optional<QString> value = m_settings.value(QString::fromLatin1(columnKeys[c]))) {
+        if (const std::optional<QString> value =
+                m_settings.value(QString::fromLatin1(columnKeys[c]))) {
             bool ok = false;
             int width = value->toInt(&ok);
             if (!ok)
@@ -747,8 +792,12 @@ void TAppForm::restoreSettings()
     restoreSwitch(QStringLiteral("IgnoreText"), m_ignoreText1);
     restoreSwitch(QStringLiteral("IgnoreSize"), m_ignoreLargeFiles1);
     if (const auto way = pdfWayFromSetting(m_settings.value(QStringLiteral("PdfProcessing"), {})))
-        (*way == PdfWay::PlainText ? m_plainText1 : *way == PdfWay::Xpdf ? m_xpdf1 : m_pdfium1)->setChecked(true);
-    if (const auto encoding = encodingChoiceFromSetting(m_settings.value(QStringLiteral("TextEncoding"), {}))) {
+        (*way == PdfWay::PlainText ? m_plainText1
+         : *way == PdfWay::Xpdf    ? m_xpdf1
+                                   : m_pdfium1)
+            ->setChecked(true);
+    if (const auto encoding =
+            encodingChoiceFromSetting(m_settings.value(QStringLiteral("TextEncoding"), {}))) {
         if (encoding->automatic)
             m_automaticDetection1->setChecked(true);
         for (const auto &[item, e] : m_encodingItems)
@@ -854,7 +903,8 @@ void TAppForm::moveEvent(QMoveEvent *event)
     QMainWindow::moveEvent(event);
     // Only the normal state has a place of its own worth keeping: a maximised
     // or minimised window would store a place it does not return to.
-    if (m_windowReady && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
+    if (m_windowReady &&
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
         m_settings.setValue(QStringLiteral("Left"), QString::number(x()));
         m_settings.setValue(QStringLiteral("Top"), QString::number(y()));
     }
@@ -942,15 +992,15 @@ EncodingChoice TAppForm::encodingChoice() const
 
 void TAppForm::setSearchControlsEnabled(bool enabled)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{m_editFile, m_editText, m_editIgnore, m_checkBox2,
-                                                       m_checkBox3, m_checkBox4, m_checkBox6, m_checkBoxText,
-                                                       m_checkBoxFile, m_bitBtn1})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             m_editFile, m_editText, m_editIgnore, m_checkBox2, m_checkBox3, m_checkBox4,
+             m_checkBox6, m_checkBoxText, m_checkBoxFile, m_bitBtn1})
         w->setEnabled(enabled);
 }
 
 void TAppForm::Button1Click()
 {
-    if (m_run) {  // the button reads STOP
+    if (m_run) { // the button reads STOP
         m_run->requestStop();
         return;
     }
@@ -979,7 +1029,7 @@ void TAppForm::Button1Click()
         m_editFile->setText(QStringLiteral("*"));
     m_statusPanel0->clear();
     m_statusPanel1->setText(QStringLiteral("Searching..."));
-    m_model->clear();  // also puts the icon list back to its two pictures
+    m_model->clear(); // also puts the icon list back to its two pictures
     m_listView1->horizontalHeader()->setSortIndicatorShown(false);
 
     RunSettings settings;
@@ -999,7 +1049,9 @@ void TAppForm::Button1Click()
     handlers.deliver = [this](std::vector<TMyRecord> &&records, const QString &progress) {
         deliverRecords(std::move(records), progress);
     };
-    handlers.fileError = [this](const QString &message, const QString &path) { showFileError(message, path); };
+    handlers.fileError = [this](const QString &message, const QString &path) {
+        showFileError(message, path);
+    };
     handlers.ended = [this](const RunOutcome &outcome) { runEnded(outcome); };
     m_host = std::make_unique<WindowSearchHost>(std::move(handlers));
     m_run = std::make_unique<SearchRun>(*m_host, settings, m_live);
@@ -1039,7 +1091,7 @@ void TAppForm::runEnded(const RunOutcome &outcome)
 {
     m_run->wait();
     m_run.reset();
-    m_host.release()->deleteLater();  // this call comes from the host itself
+    m_host.release()->deleteLater(); // this call comes from the host itself
     if (outcome.kind == RunOutcome::Failed) {
         // The run was cut short: the window becomes usable again all the same,
         // and says why.
@@ -1107,8 +1159,9 @@ void TAppForm::Open1Click()
     for (const QModelIndex &index : selected)
         paths.append(m_model->record(index.row()).FFullName);
     if (paths.size() != 1 &&
-        CustomMessageDialog(this, QStringLiteral("Open %1 files?").arg(paths.size()), MessageKind::Confirmation,
-                            QMessageBox::Yes | QMessageBox::No, QStringLiteral("Confirmation"),
+        CustomMessageDialog(this, QStringLiteral("Open %1 files?").arg(paths.size()),
+                            MessageKind::Confirmation, QMessageBox::Yes | QMessageBox::No,
+                            QStringLiteral("Confirmation"),
                             {QStringLiteral("Yes"), QStringLiteral("No")}) != QMessageBox::Yes)
         return;
     for (const QString &path : paths) {
@@ -1125,7 +1178,8 @@ void TAppForm::Open1Click()
 
 void TAppForm::BitBtn1Click()
 {
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Select folder:"), m_currentFolder);
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, QStringLiteral("Select folder:"), m_currentFolder);
     if (!folder.isEmpty())
         KlasorDegisti(folder);
 }
@@ -1157,7 +1211,8 @@ void TAppForm::quitNow()
 
 void TAppForm::Help2Click()
 {
-    const QString address = m_settings.value(QStringLiteral("HelpAddress"), appinfo::defaultHelpAddress());
+    const QString address =
+        m_settings.value(QStringLiteral("HelpAddress"), appinfo::defaultHelpAddress());
     const QUrl url(appinfo::helpPageUrl(address));
     // A failure to open the page is not reported.
     if (m_env.openUrl)
@@ -1168,7 +1223,8 @@ void TAppForm::Help2Click()
 
 void TAppForm::About1Click()
 {
-    QMessageBox::about(this, QStringLiteral("About ") + appinfo::productName(),
-                       QStringLiteral("<h3>%1 %2</h3><p>Finds files by name and content.</p><p>%3</p>")
-                           .arg(appinfo::productName(), m_versionText, appinfo::companyName()));
+    QMessageBox::about(
+        this, QStringLiteral("About ") + appinfo::productName(),
+        QStringLiteral("<h3>%1 %2</h3><p>Finds files by name and content.</p><p>%3</p>")
+            .arg(appinfo::productName(), m_versionText, appinfo::companyName()));
 }

@@ -31,9 +31,9 @@ struct TMyRecord;
 // What the main window needs from the process around it.
 struct AppFormEnvironment
 {
-    QString settingsFolder;      // holds settings.ini and reopen.txt
-    QStringList arguments;       // the command line without the program's name
-    QString workingFolder;       // relative arguments are taken from here
+    QString settingsFolder; // holds settings.ini and reopen.txt
+    QStringList arguments;  // the command line without the program's name
+    QString workingFolder;  // relative arguments are taken from here
     // Starts the program anew (after "Reset to Defaults"); the window then
     // ends the event loop. Default: the executable without arguments.
     std::function<void()> restart;
@@ -42,7 +42,7 @@ struct AppFormEnvironment
     std::function<void()> quit;
     // Opens a file or a web page with the desktop's handler.
     std::function<bool(const QUrl &)> openUrl;
-    OfficeRegistration office;   // unset checks answer false
+    OfficeRegistration office; // unset checks answer false
 };
 
 // The main window: the search options, the Start/STOP button, the result list
@@ -85,7 +85,8 @@ private:
     void buildMenus();
     void buildRows();
     QMenu *buildEditMenu(QPlainTextEdit *edit, const QString &name);
-    QAction *addAction(QMenu *menu, const QString &caption, const QString &name, bool checkable = false);
+    QAction *addAction(QMenu *menu, const QString &caption, const QString &name,
+                       bool checkable = false);
     void connectSettings();
 
     // Start-up and the window's place
@@ -154,10 +155,10 @@ private:
     QPlainTextEdit *m_editIgnore = nullptr;
     QCheckBox *m_checkBoxIgnore = nullptr;
     QLineEdit *m_editIgnoreSize = nullptr;
-    QCheckBox *m_checkBox3 = nullptr;  // Include Subfolders
-    QCheckBox *m_checkBox4 = nullptr;  // Show Icons
-    QCheckBox *m_checkBox2 = nullptr;  // Hide File Path
-    QCheckBox *m_checkBox6 = nullptr;  // Hide File Extension
+    QCheckBox *m_checkBox3 = nullptr; // Include Subfolders
+    QCheckBox *m_checkBox4 = nullptr; // Show Icons
+    QCheckBox *m_checkBox2 = nullptr; // Hide File Path
+    QCheckBox *m_checkBox6 = nullptr; // Hide File Extension
     QPushButton *m_button1 = nullptr;
     QPushButton *m_buttonShowLines = nullptr;
     QPushButton *m_buttonExport = nullptr;

@@ -78,7 +78,7 @@ void WindowSearchHost::fileError(const QString &message, const QString &path)
         [this, &message, &path] {
             if (m_detached.load())
                 return;
-            flush();  // the list shows what was found before the box opens
+            flush(); // the list shows what was found before the box opens
             m_handlers.fileError(message, path);
         },
         Qt::BlockingQueuedConnection);
@@ -87,7 +87,8 @@ void WindowSearchHost::fileError(const QString &message, const QString &path)
 void WindowSearchHost::runEnded(const RunOutcome &outcome)
 {
     if (!m_detached.load())
-        QMetaObject::invokeMethod(this, [this, outcome] { finish(outcome); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, outcome] { finish(outcome); }, Qt::QueuedConnection);
     std::lock_guard lock(m_mutex);
     m_ended.store(true);
     m_endedChanged.notify_all();
@@ -130,5 +131,6 @@ void WindowSearchHost::detach()
 void WindowSearchHost::waitForEnd(int timeoutMs)
 {
     std::unique_lock lock(m_mutex);
-    m_endedChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_ended.load(); });
+    m_endedChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                            [this] { return m_ended.load(); });
 }
