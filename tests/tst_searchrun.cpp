@@ -43,6 +43,7 @@ private Q_SLOTS:
     void decision_data();
     void decision();
     void subfoldersAndOrder();
+    void namesOnlyKeepsWalkOrder();
     void sizeLimit();
     void recordFields();
     void stop();
@@ -135,6 +136,29 @@ void TestSearchRun::subfoldersAndOrder()
     runSearch(flat, dir.path());
     QCOMPARE(flat.names(), QStringList{"top.txt"});
     QCOMPARE(flat.folders.size(), 1);
+}
+
+void TestSearchRun::namesOnlyKeepsWalkOrder()
+{
+    // Name-only folders have their records filled beside the walk; they must
+    // come in the order of a walk that fills them one by one.
+    QTemporaryDir dir;
+    for (int i = 0; i < 700; ++i)
+        writeFile(dir, QStringLiteral("d%1/e%2/f%3.txt").arg(i % 7).arg(i % 3).arg(i), "x");
+    RecordingHost namesOnly;
+    namesOnly.options = defaults();
+    runSearch(namesOnly, dir.path());
+    RecordingHost oneByOne;
+    oneByOne.options = defaults();
+    oneByOne.options.EditIgnore = QStringLiteral("not in any file");  // files are read
+    runSearch(oneByOne, dir.path());
+    QCOMPARE(namesOnly.records.size(), std::size_t(700));
+    QCOMPARE(namesOnly.records.size(), oneByOne.records.size());
+    for (std::size_t i = 0; i < namesOnly.records.size(); ++i) {
+        QCOMPARE(namesOnly.records[i].FFullName, oneByOne.records[i].FFullName);
+        QCOMPARE(namesOnly.records[i].FSize, qint64(1));
+        QCOMPARE(namesOnly.records[i].FDate, oneByOne.records[i].FDate);
+    }
 }
 
 void TestSearchRun::sizeLimit()

@@ -15,6 +15,12 @@ TMyRecord makeRecord(const QString &name, const QString &fullName, NativeFile fi
     TMyRecord record;
     record.FName = name;
     record.FFullName = fullName;
+    fillRecord(record, file, timeFormatter);
+    return record;
+}
+
+void fillRecord(TMyRecord &record, NativeFile file, FileTimeFormatter &timeFormatter)
+{
     record.FImageIndex = -1;
     struct stat st;
     if (::fstatat(file.dirFd, file.name, &st, 0) == 0) {
@@ -24,7 +30,6 @@ TMyRecord makeRecord(const QString &name, const QString &fullName, NativeFile fi
     } else {
         record.FSize = -1;  // vanished meanwhile: no size and no date
     }
-    return record;
 }
 
 RecordFiller::~RecordFiller()
@@ -41,8 +46,13 @@ RecordFiller::~RecordFiller()
 void RecordFiller::add(std::shared_ptr<FolderHandle> folder, const char *nativeName, const QString &name,
                        const QString &fullName)
 {
-    m_batch.push_back(Job{std::move(folder), QByteArray(nativeName), name, fullName});
-    if (m_batch.size() >= batchSize)
+    if (m_batch.folders.empty() || m_batch.folders.back() != folder)
+        m_batch.folders.push_back(std::move(folder));
+    const auto offset = std::uint32_t(m_batch.names.size());
+    m_batch.names.append(nativeName);
+    m_batch.names.push_back('\0');
+    m_batch.jobs.push_back(Job{std::uint32_t(m_batch.folders.size() - 1), offset, name, fullName});
+    if (m_batch.jobs.size() >= batchSize)
         handOver();
 }
 
@@ -55,16 +65,16 @@ void RecordFiller::flush(bool force)
 
 void RecordFiller::handOver()
 {
-    if (m_batch.empty())
+    if (m_batch.jobs.empty())
         return;
     m_lastHandOver = std::chrono::steady_clock::now();
     if (!m_thread.joinable())
         m_thread = std::thread([this] { fillLoop(); });
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return m_queue.size() < maxQueuedBatches; });
-    m_pending += m_batch.size();
+    m_pending += m_batch.jobs.size();
     m_queue.push_back(std::move(m_batch));
-    m_batch.clear();
+    m_batch = Batch{};
     m_changed.notify_all();
 }
 
@@ -91,16 +101,21 @@ void RecordFiller::fillLoop()
         m_changed.wait(lock, [this] { return m_quit || !m_queue.empty(); });
         if (m_queue.empty())
             return;
-        std::vector<Job> jobs = std::move(m_queue.front());
+        Batch batch = std::move(m_queue.front());
         m_queue.pop_front();
         m_changed.notify_all();  // room in the queue
         lock.unlock();
         std::vector<TMyRecord> filled;
-        filled.reserve(jobs.size());
-        for (const Job &job : jobs)
-            filled.push_back(makeRecord(job.name, job.fullName,
-                                        NativeFile{job.folder->fd(), job.nativeName.constData()}, timeFormatter));
-        jobs.clear();  // closes folders no longer needed, outside the lock
+        filled.reserve(batch.jobs.size());
+        for (Job &job : batch.jobs) {
+            TMyRecord record;
+            record.FName = std::move(job.name);
+            record.FFullName = std::move(job.fullName);
+            fillRecord(record, NativeFile{batch.folders[job.folder]->fd(), batch.names.data() + job.nameOffset},
+                       timeFormatter);
+            filled.push_back(std::move(record));
+        }
+        batch = Batch{};  // closes folders no longer needed, outside the lock
         lock.lock();
         for (TMyRecord &record : filled)
             m_done.push_back(std::move(record));

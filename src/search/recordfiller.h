@@ -8,6 +8,8 @@
 #include <QString>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <string>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -32,6 +34,7 @@ private:
 // A record with its size and date read from the file (following links).
 TMyRecord makeRecord(const QString &name, const QString &fullName, NativeFile file,
                      FileTimeFormatter &timeFormatter);
+void fillRecord(TMyRecord &record, NativeFile file, FileTimeFormatter &timeFormatter);
 
 // Fills result records on a second thread. Listing names is bound by one size
 // and date query per file; done beside the walk it no longer adds to it.
@@ -55,23 +58,31 @@ public:
     void drain(const std::function<void(TMyRecord &&)> &deliver, bool waitForAll);
 
 private:
+    // Jobs travel in batches: the folders and the names of a batch are stored
+    // once for all its jobs.
     struct Job
     {
-        std::shared_ptr<FolderHandle> folder;
-        QByteArray nativeName;
+        std::uint32_t folder;      // index into Batch::folders
+        std::uint32_t nameOffset;  // of the native name in Batch::names
         QString name, fullName;
     };
-    static constexpr std::size_t batchSize = 64;
-    static constexpr std::size_t maxQueuedBatches = 32;
+    struct Batch
+    {
+        std::vector<std::shared_ptr<FolderHandle>> folders;
+        std::string names;  // native names, each ended by a zero byte
+        std::vector<Job> jobs;
+    };
+    static constexpr std::size_t batchSize = 256;
+    static constexpr std::size_t maxQueuedBatches = 16;
 
     void handOver();
     void fillLoop();
 
-    std::vector<Job> m_batch;  // being gathered by the caller
+    Batch m_batch;  // being gathered by the caller
     std::chrono::steady_clock::time_point m_lastHandOver;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<std::vector<Job>> m_queue;
+    std::deque<Batch> m_queue;
     std::vector<TMyRecord> m_done;
     std::size_t m_pending = 0;  // jobs handed over and not yet done
     bool m_quit = false;
