@@ -12,7 +12,7 @@ PACKAGES=(
   # run
   poppler-utils
   # tests, screenshots and benchmarks
-  xvfb xauth imagemagick qpdf ripgrep hyperfine python3
+  xvfb xauth imagemagick xdotool qpdf ripgrep hyperfine python3
 )
 
 missing=()
