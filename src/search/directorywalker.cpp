@@ -157,26 +157,34 @@ void DirectoryWalker::walk(const QString &folder, int parentFd, const char *nati
         }
         if (kind != EntryKind::File)
             continue;
-        const QString name = QFile::decodeName(rawName);
-        if (!filter.matches(name))
-            continue;
+        // Under "*" no name needs decoding here; the filler decodes the names
+        // of name-only folders beside the walk.
+        QString name;
+        if (!filter.matchesEverything()) {
+            name = QFile::decodeName(rawName);
+            if (!filter.matches(name))
+                continue;
+        }
         if (options.EditIgnoreSizeInt64 > 0) {
             struct stat st;
             if (::fstatat(fd, rawName, &st, 0) == 0 && qint64(st.st_size) > options.EditIgnoreSizeInt64)
                 continue;
         }
-        const QString fullName = folderWithSeparator + name;
-        if (searchesText)
-            m_host.searchingFile(QStringLiteral("Searching... (") + fullName + u')');
         if (namesOnly) {
             if (!folderHandle)
-                folderHandle = std::make_shared<FolderHandle>(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+                folderHandle = std::make_shared<FolderHandle>(::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC),
+                                                              folderWithSeparator);
             if (folderHandle->fd() >= 0) {
-                m_filler.add(folderHandle, rawName, name, fullName);
+                m_filler.add(folderHandle, rawName, name);
                 m_fillerUsed = true;
                 continue;
             }
         }
+        if (name.isNull())
+            name = QFile::decodeName(rawName);
+        const QString fullName = folderWithSeparator + name;
+        if (searchesText)
+            m_host.searchingFile(QStringLiteral("Searching... (") + fullName + u')');
         bool listed = false;
         try {
             listed = m_evaluator.isListed(options, fullName, file);

@@ -2,7 +2,6 @@
 
 #include "common/paths.h"
 #include "common/tarvolinerror.h"
-#include "common/textfilereader.h"
 #include "textcontains.h"
 
 FileEvaluator::FileEvaluator(const RunSettings &settings, const LiveOptions &live,
@@ -100,10 +99,6 @@ bool FileEvaluator::evaluate(const QString &wanted, const QString &path, NativeF
             m_reportError(QString::fromLocal8Bit(e.what()), path);
         }
         return false;
-    }
-    if (ext == u".pdf") {
-        // Without a PDF decoder, the raw bytes of the file are read as text lines.
-        return TextContains(readLinesUtf8ThenAnsi(path), wanted, caseSensitive);
     }
     return plainTextContains(wanted, path, file, caseSensitive, mode);
 }

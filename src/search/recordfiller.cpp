@@ -1,5 +1,7 @@
 #include "recordfiller.h"
 
+#include <QFile>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,15 +45,14 @@ RecordFiller::~RecordFiller()
         m_thread.join();
 }
 
-void RecordFiller::add(std::shared_ptr<FolderHandle> folder, const char *nativeName, const QString &name,
-                       const QString &fullName)
+void RecordFiller::add(std::shared_ptr<FolderHandle> folder, const char *nativeName, const QString &name)
 {
     if (m_batch.folders.empty() || m_batch.folders.back() != folder)
         m_batch.folders.push_back(std::move(folder));
     const auto offset = std::uint32_t(m_batch.names.size());
     m_batch.names.append(nativeName);
     m_batch.names.push_back('\0');
-    m_batch.jobs.push_back(Job{std::uint32_t(m_batch.folders.size() - 1), offset, name, fullName});
+    m_batch.jobs.push_back(Job{std::uint32_t(m_batch.folders.size() - 1), offset, name});
     if (m_batch.jobs.size() >= batchSize)
         handOver();
 }
@@ -71,6 +72,12 @@ void RecordFiller::handOver()
     if (!m_thread.joinable())
         m_thread = std::thread([this] { fillLoop(); });
     std::unique_lock lock(m_mutex);
+    if (!m_queue.empty()) {
+        // The filler has work waiting: fill this batch here, in its turn.
+        lock.unlock();
+        m_batch.filled = fill(m_batch, m_callerFormatter);
+        lock.lock();
+    }
     m_changed.wait(lock, [this] { return m_queue.size() < maxQueuedBatches; });
     m_pending += m_batch.jobs.size();
     m_queue.push_back(std::move(m_batch));
@@ -105,16 +112,8 @@ void RecordFiller::fillLoop()
         m_queue.pop_front();
         m_changed.notify_all();  // room in the queue
         lock.unlock();
-        std::vector<TMyRecord> filled;
-        filled.reserve(batch.jobs.size());
-        for (Job &job : batch.jobs) {
-            TMyRecord record;
-            record.FName = std::move(job.name);
-            record.FFullName = std::move(job.fullName);
-            fillRecord(record, NativeFile{batch.folders[job.folder]->fd(), batch.names.data() + job.nameOffset},
-                       timeFormatter);
-            filled.push_back(std::move(record));
-        }
+        std::vector<TMyRecord> filled =
+            batch.filled.empty() ? fill(batch, timeFormatter) : std::move(batch.filled);
         batch = Batch{};  // closes folders no longer needed, outside the lock
         lock.lock();
         for (TMyRecord &record : filled)
@@ -122,4 +121,20 @@ void RecordFiller::fillLoop()
         m_pending -= filled.size();
         m_changed.notify_all();
     }
+}
+
+std::vector<TMyRecord> RecordFiller::fill(Batch &batch, FileTimeFormatter &timeFormatter)
+{
+    std::vector<TMyRecord> filled;
+    filled.reserve(batch.jobs.size());
+    for (Job &job : batch.jobs) {
+        const FolderHandle &folder = *batch.folders[job.folder];
+        const char *nativeName = batch.names.data() + job.nameOffset;
+        TMyRecord record;
+        record.FName = job.name.isNull() ? QFile::decodeName(nativeName) : std::move(job.name);
+        record.FFullName = folder.pathWithSeparator() + record.FName;
+        fillRecord(record, NativeFile{folder.fd(), nativeName}, timeFormatter);
+        filled.push_back(std::move(record));
+    }
+    return filled;
 }
