@@ -72,8 +72,8 @@ void TestHistory::adds_data()
     QTest::newRow("eleven keep the newest ten") << eleven << eleven.mid(1);
     QTest::newRow("names outside ASCII") << QStringList{"/home/ağaç/Müller", "/tmp/日本"}
                                          << QStringList{"/home/ağaç/Müller", "/tmp/日本"};
-    QTest::newRow("an empty folder is an entry too") << QStringList{"/a", ""}
-                                                     << QStringList{"/a", ""};
+    QTest::newRow("an empty folder is an entry too")
+        << QStringList{"/a", ""} << QStringList{"/a", ""};
     QTest::newRow("a name with a line break is not kept")
         << QStringList{"/a", "/b\nc", "/d\re"} << QStringList{"/a"};
 }
@@ -101,7 +101,7 @@ void TestHistory::adds()
 
 void TestHistory::loads_data()
 {
-    QTest::addColumn<QByteArray>("bytes");  // "<dir>": reopen.txt is a folder
+    QTest::addColumn<QByteArray>("bytes"); // "<dir>": reopen.txt is a folder
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("as written") << QByteArray("\xEF\xBB\xBF/a\r\n/b\r\n")
                                 << QStringList{"/a", "/b"};

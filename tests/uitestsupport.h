@@ -19,8 +19,10 @@
 // A window, its settings store and what it asked the desktop to open.
 struct WindowFixture
 {
+    // adjust may change the environment before the window is made.
     explicit WindowFixture(const QString &settingsFolder, const QStringList &arguments = {},
-                           const QString &workingFolder = QDir::currentPath())
+                           const QString &workingFolder = QDir::currentPath(),
+                           const std::function<void(AppFormEnvironment &)> &adjust = {})
         : store(QDir(settingsFolder).filePath(QStringLiteral("settings.ini")))
     {
         AppFormEnvironment env;
@@ -33,6 +35,8 @@ struct WindowFixture
             opened.append(url);
             return true;
         };
+        if (adjust)
+            adjust(env);
         form = std::make_unique<TAppForm>(store, std::move(env));
     }
 

@@ -1,8 +1,8 @@
 #include "directoryhistory.h"
 
-#include "settingsstore.h"
 #include "common/tarvolinerror.h"
 #include "common/textfilereader.h"
+#include "settingsstore.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,8 +21,7 @@ bool holdsLineBreak(const QString &text)
 } // namespace
 
 DirectoryHistory::DirectoryHistory(SettingsStore &settings, const QString &settingsFolder)
-    : m_settings(settings),
-      m_filePath(QDir(settingsFolder).filePath(QStringLiteral("reopen.txt"))),
+    : m_settings(settings), m_filePath(QDir(settingsFolder).filePath(QStringLiteral("reopen.txt"))),
       m_enabled(settings.value(settingsKey) != QLatin1String("False"))
 {
 }

@@ -2,7 +2,9 @@
 
 #include "app/appinfo.h"
 #include "app/commandline.h"
+#include "app/directoryhistory.h"
 #include "app/settingsstore.h"
+#include "balloonhint.h"
 #include "common/localeformats.h"
 #include "common/paths.h"
 #include "common/textencoding.h"
@@ -11,6 +13,7 @@
 #include "elidedlabel.h"
 #include "extract/pdftotextconverter.h"
 #include "results/displayname.h"
+#include "results/fileiconsource.h"
 #include "results/resultmodel.h"
 #include "search/optionsnapshot.h"
 #include "search/searchrun.h"
@@ -43,6 +46,7 @@
 #include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTextDocument>
 #include <QTimer>
@@ -106,6 +110,9 @@ TAppForm::TAppForm(SettingsStore &settings, AppFormEnvironment environment, QWid
 
     m_settings.setWriteErrorHandler(
         [this](const QString &message) { reportSettingsWriteError(message); });
+    m_history = std::make_unique<DirectoryHistory>(m_settings, m_env.settingsFolder);
+    m_history->setWriteErrorHandler(
+        [this](const QString &message) { reportSettingsWriteError(message); });
     connectSettings();
     restoreSettings();
     m_windowReady = true;
@@ -115,6 +122,7 @@ TAppForm::~TAppForm()
 {
     stopRunAndWait();
     m_settings.setWriteErrorHandler({});
+    m_history->setWriteErrorHandler({});
 }
 
 // ---------------------------------------------------------------------------
@@ -330,14 +338,7 @@ void TAppForm::buildRows()
     m_bitBtn1->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_popupMenuReopen = new QMenu(this);
     m_popupMenuReopen->setObjectName(QStringLiteral("PopupMenuReopen"));
-    // The directory history fills this menu; until it has entries it offers
-    // what an empty history offers.
-    QAction *empty = m_popupMenuReopen->addAction(QStringLiteral("Empty"));
-    empty->setEnabled(false);
-    m_popupMenuReopen->addSeparator();
-    addAction(m_popupMenuReopen, QStringLiteral("Disable Directory History"),
-              QStringLiteral("MyReopenDisable1"));
-    m_bitBtn1->setMenu(m_popupMenuReopen);
+    m_bitBtn1->setMenu(m_popupMenuReopen); // filled by ReopenYukle
     connect(m_bitBtn1, &QToolButton::clicked, this, &TAppForm::BitBtn1Click);
     rowDirectory->addWidget(
         caption(QStringLiteral("&Directory:"), panelDirectory, m_labelDirectory));
@@ -350,11 +351,20 @@ void TAppForm::buildRows()
     m_editFile->setObjectName(QStringLiteral("EditFile"));
     m_checkBoxFile = new QCheckBox(QStringLiteral("Case-Sensitive"), panelFilename);
     m_checkBoxFile->setObjectName(QStringLiteral("CheckBoxFile"));
-    m_checkBoxFile->setToolTip(QStringLiteral(
-        "<p style='white-space:pre'><b>Wildcards can be used if Case-Sensitive is disabled</b><br>"
-        "Wildcards are asterisks (*) or question marks (?).<br>"
-        "An asterisk matches any number of characters. A question mark matches a single arbitrary "
-        "character.</p>"));
+    const QSize hintPictureSize(64, 64);
+    QPixmap hintPicture = QIcon::fromTheme(QStringLiteral("dialog-information"),
+                                           style()->standardIcon(QStyle::SP_MessageBoxInformation))
+                              .pixmap(hintPictureSize);
+    if (hintPicture.deviceIndependentSize().toSize() != hintPictureSize)
+        hintPicture = hintPicture.scaled(hintPictureSize * hintPicture.devicePixelRatio(),
+                                         Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    m_checkBoxFileHint = new BalloonHint(
+        m_checkBoxFile, hintPicture,
+        QStringLiteral("Wildcards can be used if Case-Sensitive is disabled"),
+        QStringLiteral("Wildcards are asterisks (*) or question marks (?).\n"
+                       "An asterisk matches any number of characters. A question mark matches a "
+                       "single arbitrary character."));
+    m_checkBoxFileHint->setObjectName(QStringLiteral("CheckBoxFileHint"));
     rowFilename->addWidget(caption(QStringLiteral("&Filename Filter:"), panelFilename, m_editFile));
     rowFilename->addWidget(m_editFile, 1);
     rowFilename->addWidget(m_checkBoxFile);
@@ -563,19 +573,18 @@ void TAppForm::connectSettings()
         QCheckBox *box;
         const char *key;
     } boxes[] = {
-        {m_checkBoxFile, "CheckBoxFile"},     {m_checkBoxText, "CheckBoxText"},
-        {m_checkBoxIgnore, "CheckBoxIgnore"}, {m_checkBox2, "CheckBoxHidePath"},
-        {m_checkBox6, "CheckBoxHideExt"},     {m_checkBox4, "CheckBoxIcons"},
-        {m_checkBox3, "CheckBoxSubfolders"},
+        {m_checkBoxText, "CheckBoxText"},  {m_checkBoxIgnore, "CheckBoxIgnore"},
+        {m_checkBox2, "CheckBoxHidePath"}, {m_checkBox6, "CheckBoxHideExt"},
+        {m_checkBox4, "CheckBoxIcons"},    {m_checkBox3, "CheckBoxSubfolders"},
     };
     for (const auto &b : boxes) {
         const QString key = QString::fromLatin1(b.key);
         connect(b.box, &QCheckBox::toggled, this,
                 [this, key](bool on) { m_settings.setSwitch(key, on); });
     }
-    // The file-name box rewrites the filter when the user clicks it, before
-    // the state is stored (clicked comes before toggled).
-    connect(m_checkBoxFile, &QCheckBox::clicked, this, &TAppForm::CheckBoxFileClick);
+    // The file-name box rewrites the filter on every change of its state (also
+    // one made by an operation file), and then stores the state.
+    connect(m_checkBoxFile, &QCheckBox::toggled, this, &TAppForm::CheckBoxFileClick);
     for (QCheckBox *box : {m_checkBox2, m_checkBox4, m_checkBox6})
         connect(box, &QCheckBox::toggled, this, &TAppForm::viewOptionsChanged);
 
@@ -614,48 +623,61 @@ void TAppForm::connectSettings()
         m_settings.setSwitch(QStringLiteral("IgnoreSize"), on);
     });
 
+    // Radio items: a choice takes effect when its item becomes checked (by the
+    // user or by the start-up), and a click on the item already checked
+    // writes its value again.
+    auto onChosen = [this](QAction *item, std::function<void()> choose) {
+        connect(item, &QAction::toggled, this, [choose](bool on) {
+            if (on)
+                choose();
+        });
+        connect(item, &QAction::triggered, this, [item, choose] {
+            if (item->isChecked())
+                choose();
+        });
+    };
     const std::pair<QAction *, PdfWay> pdfItems[] = {
         {m_plainText1, PdfWay::PlainText}, {m_pdfium1, PdfWay::PDFium}, {m_xpdf1, PdfWay::Xpdf}};
     for (const auto &[item, way] : pdfItems) {
         connect(item, &QAction::toggled, this, [this, way = way](bool on) {
-            if (!on)
+            // The converter is looked for when Xpdf becomes the choice.
+            if (on && way == PdfWay::Xpdf && m_windowReady && !xpdfChosen())
                 return;
-            if (way == PdfWay::Xpdf && m_windowReady && !xpdfChosen())
-                return;
-            m_live->pdfWay.store(way);
-            m_settings.setValue(QStringLiteral("PdfProcessing"), pdfWaySettingValue(way));
+            if (on)
+                choosePdfWay(way);
+        });
+        connect(item, &QAction::triggered, this, [this, item = item, way = way] {
+            if (item->isChecked())
+                choosePdfWay(way);
         });
     }
     const std::pair<QAction *, DocxDecoderChoice> docxItems[] = {
         {m_builtinDecoder1, DocxDecoderChoice::BuiltinDecoder},
         {m_microsoftWord1, DocxDecoderChoice::MicrosoftWord}};
     for (const auto &[item, choice] : docxItems) {
-        connect(item, &QAction::toggled, this, [this, choice = choice](bool on) {
-            if (!on)
-                return;
+        onChosen(item, [this, choice = choice] {
             m_live->DocxDecoder.store(choice);
             m_settings.setValue(QStringLiteral("DocxProcessing"), docxSettingValue(choice));
         });
     }
-    connect(m_automaticDetection1, &QAction::toggled, this, [this](bool on) {
-        if (on)
-            m_settings.setValue(QStringLiteral("TextEncoding"),
-                                encodingSettingValue(EncodingChoice{}));
+    onChosen(m_automaticDetection1, [this] {
+        m_settings.setValue(QStringLiteral("TextEncoding"), encodingSettingValue(EncodingChoice{}));
     });
     for (const auto &[item, encoding] : m_encodingItems) {
-        connect(item, &QAction::toggled, this, [this, encoding = encoding](bool on) {
-            if (on)
-                m_settings.setValue(QStringLiteral("TextEncoding"),
-                                    encodingSettingValue({false, encoding}));
+        onChosen(item, [this, encoding = encoding] {
+            m_settings.setValue(QStringLiteral("TextEncoding"),
+                                encodingSettingValue({false, encoding}));
         });
     }
 
+    // A line box takes a pasted line break as it stands; the store keeps such
+    // a text whole instead of breaking the file's line.
     connect(m_labelDirectory, &QLineEdit::textChanged, this,
-            [this](const QString &text) { m_settings.setValue(QStringLiteral("Folder"), text); });
+            [this](const QString &text) { m_settings.setText(QStringLiteral("Folder"), text); });
     connect(m_editFile, &QLineEdit::textChanged, this,
-            [this](const QString &text) { m_settings.setValue(QStringLiteral("Filename"), text); });
+            [this](const QString &text) { m_settings.setText(QStringLiteral("Filename"), text); });
     connect(m_editIgnoreSize, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_settings.setValue(QStringLiteral("IgnoreSizeMaximum"), text);
+        m_settings.setText(QStringLiteral("IgnoreSizeMaximum"), text);
     });
     connect(m_editText, &QPlainTextEdit::textChanged, this,
             [this] { m_settings.setText(QStringLiteral("Search"), crlfText(m_editText)); });
@@ -706,6 +728,12 @@ void TAppForm::setIgnoreSizeRowShown(bool shown)
     m_panelIgnoreSize->setVisible(shown);
 }
 
+void TAppForm::choosePdfWay(PdfWay way)
+{
+    m_live->pdfWay.store(way);
+    m_settings.setValue(QStringLiteral("PdfProcessing"), pdfWaySettingValue(way));
+}
+
 bool TAppForm::xpdfChosen()
 {
     // The converter is looked for when the user picks it; without one the
@@ -724,14 +752,20 @@ bool TAppForm::xpdfChosen()
 
 void TAppForm::CheckBoxFileClick(bool checked)
 {
-    QString filter = m_editFile->text();
-    if (checked) {
-        filter.remove(u'*');
-        filter.remove(u'?');
-    } else {
-        filter = filter.isEmpty() ? QStringLiteral("*") : u'*' + filter + u'*';
+    // Case-sensitive names are matched as a plain part of the name, so the
+    // wildcards go; without case they come back around the text. The state
+    // restored at start-up leaves the stored filter as it is.
+    if (!m_restoringSettings) {
+        QString filter = m_editFile->text();
+        if (checked) {
+            filter.remove(u'*');
+            filter.remove(u'?');
+        } else {
+            filter = filter.isEmpty() ? QStringLiteral("*") : u'*' + filter + u'*';
+        }
+        m_editFile->setText(filter);
     }
-    m_editFile->setText(filter);
+    m_settings.setSwitch(QStringLiteral("CheckBoxFile"), checked);
 }
 
 void TAppForm::viewOptionsChanged()
@@ -766,6 +800,7 @@ void TAppForm::restoreCheckBox(const QString &key, QCheckBox *box)
 
 void TAppForm::restoreSettings()
 {
+    m_restoringSettings = true;
     if (const std::optional<QString> codePage = m_settings.value(QStringLiteral("AnsiCodePage")))
         setAnsiCodePageOverride(*codePage);
 
@@ -826,7 +861,11 @@ void TAppForm::restoreSettings()
     restoreCheckBox(QStringLiteral("CheckBoxSubfolders"), m_checkBox3);
     viewOptionsChanged();
 
-    const QString folder = m_settings.value(QStringLiteral("Folder"), {});
+    // The history ("Reopen" was read when it was made), then the folder, which
+    // the history remembers.
+    m_history->load();
+    ReopenYukle();
+    const QString folder = m_settings.text(QStringLiteral("Folder"));
     if (!folder.isEmpty()) {
         KlasorDegisti(folder);
     } else {
@@ -835,7 +874,7 @@ void TAppForm::restoreSettings()
         KlasorDegisti(QFileInfo(desktop).isDir() ? desktop : QDir::homePath());
     }
 
-    const QString filter = m_settings.value(QStringLiteral("Filename"), {});
+    const QString filter = m_settings.text(QStringLiteral("Filename"));
     if (!filter.isEmpty())
         m_editFile->setText(filter);
     // A text is restored only into a row that is shown: a hidden box would
@@ -846,6 +885,7 @@ void TAppForm::restoreSettings()
     const QString ignore = m_settings.text(QStringLiteral("Ignore"));
     if (!ignore.isEmpty() && m_ignoreText1->isChecked())
         setCrlfText(m_editIgnore, ignore);
+    m_restoringSettings = false;
 }
 
 void TAppForm::restoreWindowGeometry()
@@ -957,6 +997,10 @@ void TAppForm::KlasorDegisti(const QString &folder)
 {
     m_currentFolder = paths::excludeTrailingSeparator(folder);
     m_labelDirectory->setText(m_currentFolder);
+    if (m_history->isEnabled()) {
+        m_history->add(m_currentFolder);
+        ReopenYukle();
+    }
 }
 
 QString TAppForm::statusText(int panel) const
@@ -1178,10 +1222,85 @@ void TAppForm::Open1Click()
 
 void TAppForm::BitBtn1Click()
 {
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, QStringLiteral("Select folder:"), m_currentFolder);
-    if (!folder.isEmpty())
-        KlasorDegisti(folder);
+    // Opens at the current folder, so that "Select" at once keeps it.
+    QFileDialog dialog(this, QStringLiteral("Select folder:"), m_currentFolder);
+    dialog.setObjectName(QStringLiteral("FolderBrowser"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Select"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QStringList chosen = dialog.selectedFiles();
+    if (!chosen.isEmpty() && !chosen.first().isEmpty())
+        KlasorDegisti(chosen.first());
+}
+
+void TAppForm::ReopenYukle()
+{
+    // The old items are only taken out of the menu here and deleted later:
+    // this runs inside the click of a history entry too.
+    for (QAction *old : m_popupMenuReopen->actions()) {
+        m_popupMenuReopen->removeAction(old);
+        if (old->parent() == m_popupMenuReopen)
+            old->deleteLater();
+    }
+    if (!m_history->isEnabled()) {
+        connect(addAction(m_popupMenuReopen, QStringLiteral("Enable Directory History"),
+                          QStringLiteral("MyReopenEnable1")),
+                &QAction::triggered, this, &TAppForm::MyReopenEnableClick);
+        return;
+    }
+    const QStringList &entries = m_history->entries();
+    if (entries.isEmpty()) {
+        addAction(m_popupMenuReopen, QStringLiteral("Empty"), QStringLiteral("MyReopenEmpty1"))
+            ->setEnabled(false);
+    } else {
+        const QIcon folderPicture = FileIconSource::folderImage();
+        // Newest first. A folder's "&" is shown as it is, not as an access key.
+        for (qsizetype i = entries.size() - 1; i >= 0; --i) {
+            const QString folder = entries[i];
+            QString caption = folder;
+            caption.replace(u'&', QStringLiteral("&&"));
+            QAction *item = addAction(m_popupMenuReopen, caption,
+                                      QStringLiteral("MyReopen%1").arg(entries.size() - i));
+            item->setIcon(folderPicture);
+            item->setIconVisibleInMenu(true);
+            item->setData(folder);
+            connect(item, &QAction::triggered, this, [this, folder] { MyReopenClick(folder); });
+        }
+    }
+    m_popupMenuReopen->addSeparator();
+    if (!entries.isEmpty())
+        connect(addAction(m_popupMenuReopen, QStringLiteral("Clear Directory History"),
+                          QStringLiteral("MyReopenClear1")),
+                &QAction::triggered, this, &TAppForm::MyReopenClearClick);
+    connect(addAction(m_popupMenuReopen, QStringLiteral("Disable Directory History"),
+                      QStringLiteral("MyReopenDisable1")),
+            &QAction::triggered, this, &TAppForm::MyReopenDisableClick);
+}
+
+void TAppForm::MyReopenClick(const QString &folder)
+{
+    KlasorDegisti(folder);
+}
+
+void TAppForm::MyReopenEnableClick()
+{
+    m_history->enable();
+    ReopenYukle();
+}
+
+void TAppForm::MyReopenDisableClick()
+{
+    m_history->disable();
+    ReopenYukle();
+}
+
+void TAppForm::MyReopenClearClick()
+{
+    m_history->clear();
+    ReopenYukle();
 }
 
 void TAppForm::ResettoDefaults1Click()
@@ -1191,7 +1310,7 @@ void TAppForm::ResettoDefaults1Click()
                             {QStringLiteral("Yes"), QStringLiteral("No")}) != QMessageBox::Yes)
         return;
     m_windowReady = false;
-    QFile::remove(QDir(m_env.settingsFolder).filePath(QStringLiteral("reopen.txt")));
+    m_history->discard();
     m_settings.discard();
     QCoreApplication::processEvents();
     if (m_env.restart)

@@ -19,6 +19,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 class QToolButton;
+class BalloonHint;
+class DirectoryHistory;
 class ElidedLabel;
 class ResultModel;
 class SearchRun;
@@ -55,10 +57,12 @@ public:
     TAppForm(SettingsStore &settings, AppFormEnvironment environment, QWidget *parent = nullptr);
     ~TAppForm() override;
 
-    // The folder setter: the folder to search, kept without a trailing
-    // separator, shown in the directory field.
+    // The one folder setter (typing only fills the field): the folder to
+    // search, kept without one trailing separator, shown in the directory
+    // field (which stores "Folder") and remembered in the directory history.
     void KlasorDegisti(const QString &folder);
     const QString &currentFolder() const { return m_currentFolder; }
+    const DirectoryHistory &directoryHistory() const { return *m_history; }
 
     ResultModel *resultModel() const { return m_model; }
     bool isSearching() const { return m_run != nullptr; }
@@ -67,6 +71,8 @@ public:
     QString listSeparator() const { return m_listSeparator; }
     // The decoder switches and encoding of the last run started.
     const RunSettings &lastRunSettings() const { return m_lastRunSettings; }
+    // The options the worker reads each time it needs them.
+    const LiveOptions &liveOptions() const { return *m_live; }
 
     // Handlers, public so that the window's parts can be driven directly.
     void Button1Click();
@@ -102,6 +108,7 @@ private:
     void setIgnoreSizeRowShown(bool shown);
     void CheckBoxFileClick(bool checked);
     bool xpdfChosen();
+    void choosePdfWay(PdfWay way);
     void restoreSwitch(const QString &key, QAction *item);
     void restoreCheckBox(const QString &key, QCheckBox *box);
     void viewOptionsChanged();
@@ -122,6 +129,13 @@ private:
     void Help2Click();
     void About1Click();
     void BitBtn1Click();
+
+    // The directory history's menu under "Browse..."
+    void ReopenYukle();
+    void MyReopenClick(const QString &folder);
+    void MyReopenEnableClick();
+    void MyReopenDisableClick();
+    void MyReopenClearClick();
     void reportSettingsWriteError(const QString &message);
     void quitNow();
 
@@ -130,12 +144,14 @@ private:
     std::shared_ptr<LiveOptions> m_live;
     bool m_windowReady = false;
     bool m_commandLineHandled = false;
+    bool m_restoringSettings = false;
     bool m_closeWhenIdle = false;
     QString m_currentFolder;
     QString m_versionText;
     QString m_listSeparator;
     QString m_shownWriteError;
     RunSettings m_lastRunSettings;
+    std::unique_ptr<DirectoryHistory> m_history;
 
     std::unique_ptr<WindowSearchHost> m_host;
     std::unique_ptr<SearchRun> m_run;
@@ -150,6 +166,7 @@ private:
     QMenu *m_popupMenuReopen = nullptr;
     QLineEdit *m_editFile = nullptr;
     QCheckBox *m_checkBoxFile = nullptr;
+    BalloonHint *m_checkBoxFileHint = nullptr;
     QPlainTextEdit *m_editText = nullptr;
     QCheckBox *m_checkBoxText = nullptr;
     QPlainTextEdit *m_editIgnore = nullptr;
