@@ -1,7 +1,7 @@
 #include "balloonhint.h"
 
+#include <QBoxLayout>
 #include <QEvent>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -28,13 +28,16 @@ BalloonHint::BalloonHint(QWidget *target, const QPixmap &picture, const QString 
     m_text = new QLabel(text, this);
     m_text->setTextFormat(Qt::PlainText);
 
-    auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(8, 8, 10, 8);
-    grid->setHorizontalSpacing(10);
-    grid->addWidget(picturePlace, 0, 0, 2, 1);
-    grid->addWidget(m_title, 0, 1);
-    grid->addWidget(m_text, 1, 1);
-    grid->setRowStretch(1, 1);
+    auto *words = new QVBoxLayout;
+    words->setSpacing(6);
+    words->addWidget(m_title);
+    words->addWidget(m_text);
+    words->addStretch(1);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 8, 10, 8);
+    row->setSpacing(10);
+    row->addWidget(picturePlace);
+    row->addLayout(words);
 
     hide();
     target->installEventFilter(this);
