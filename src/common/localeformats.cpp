@@ -62,12 +62,15 @@ qint64 FileTimeFormatter::displayedSeconds(qint64 secsSinceEpoch) const
 QString FileTimeFormatter::format(qint64 secsSinceEpoch)
 {
     const qint64 key = displayedSeconds(secsSinceEpoch);
+    if (key == m_lastKey && !m_lastText.isNull())
+        return m_lastText;  // files of one folder often share their minute
+    m_lastKey = key;
     auto it = m_cache.constFind(key);
     if (it != m_cache.constEnd())
-        return *it;
+        return m_lastText = *it;
     if (m_cache.size() >= 8192)
         m_cache.clear();
     const QString text = m_locale.toString(QDateTime::fromSecsSinceEpoch(key), m_pattern);
     m_cache.insert(key, text);
-    return text;
+    return m_lastText = text;
 }

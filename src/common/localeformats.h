@@ -44,4 +44,6 @@ private:
     QString m_pattern;
     qint64 m_resolution = 60;  // seconds shown: 1 when the pattern has seconds
     QHash<qint64, QString> m_cache;
+    qint64 m_lastKey = 0;
+    QString m_lastText;
 };
