@@ -62,7 +62,7 @@ TAppForm::~TAppForm()
 }
 
 // ---------------------------------------------------------------------------
-// Building
+// Window events
 
 void TAppForm::showEvent(QShowEvent *event)
 {
@@ -142,7 +142,7 @@ QString TAppForm::statusText(int panel) const
 }
 
 // ---------------------------------------------------------------------------
-// The search
+// Menu items
 
 void TAppForm::ResettoDefaults1Click()
 {

@@ -462,6 +462,3 @@ void TAppForm::buildRows()
     bar->addWidget(m_statusPanel0);
     bar->addWidget(m_statusPanel1, 1);
 }
-
-// ---------------------------------------------------------------------------
-// Settings: every change is written at once.

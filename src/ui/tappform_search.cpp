@@ -244,6 +244,3 @@ void TAppForm::Open1Click()
             QDesktopServices::openUrl(url);
     }
 }
-
-// ---------------------------------------------------------------------------
-// Menu items
