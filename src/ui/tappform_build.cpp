@@ -1,3 +1,5 @@
+// The main window: its menus, rows and controls.
+
 #include "tappform.h"
 
 #include "balloonhint.h"

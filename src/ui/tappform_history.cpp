@@ -1,3 +1,5 @@
+// The main window: the folder browser and the directory history menu.
+
 #include "tappform.h"
 
 #include "app/directoryhistory.h"

@@ -1,3 +1,5 @@
+// The main window: the folder setter, Start/STOP, the run's end and the result list.
+
 #include "tappform.h"
 
 #include "app/directoryhistory.h"

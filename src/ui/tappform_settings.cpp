@@ -1,3 +1,5 @@
+// The main window: option handlers, settings writes and the restore at start-up.
+
 #include "tappform.h"
 
 #include "app/appinfo.h"
