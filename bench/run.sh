@@ -38,7 +38,7 @@ printf '%-8s %-34s %9s %9s  %s\n' part command median_s x_rg_j1 check
 for part in small large; do
   for q in Kellerwald kellerwald Müller; do
     icase=""; [ "$q" = kellerwald ] && icase="-i"
-    rg_t=$(median rg -j1 -lF $icase "$q" "$part")
+    rg_t=""
     for cmd in "rg -j1 -lF $icase" "rg -lF $icase" "grep -rlF $icase" "CLI"; do
       if [ "$cmd" = CLI ]; then
         case_opt="-c"; [ -n "$icase" ] && case_opt=""
@@ -47,6 +47,7 @@ for part in small large; do
         read -ra run <<< "$cmd"; run+=("$q" "$part"); label=$cmd
       fi
       t=$(median "${run[@]}")
+      [ -n "$rg_t" ] || rg_t=$t  # the first row, rg -j1, is the yardstick
       printf '%-8s %-34s %9s %9.2f  %s\n' "$part" "$label '$q'" "$t" "$(python3 -c "print($t/$rg_t)")" \
         "$(check "$q" "$part" "${run[@]}")"
     done
