@@ -15,9 +15,11 @@ namespace {
 // choose which needle bytes filter candidates.
 int commonness(unsigned char c)
 {
+    if (c == 0)
+        return 250;  // every other byte of UTF-16 text
     static const char *const byFrequency = " etaoinshrdlcumwfgypbvkjxqz";
     const bool upper = c >= 'A' && c <= 'Z';
-    const char *p = c != 0 ? std::strchr(byFrequency, upper ? c + 32 : c) : nullptr;
+    const char *p = std::strchr(byFrequency, upper ? c + 32 : c);
     if (p) {
         const int rank = 200 - int(p - byFrequency) * 5;
         return upper ? rank / 4 : rank;
