@@ -58,14 +58,6 @@ QString fileErrorText(const QString &message, const QString &path)
     return QStringLiteral("Error: ") + message + QStringLiteral("\r\r") + QStringLiteral("Filename: ") + path;
 }
 
-qint64 FileSizeOf(const QString &path)
-{
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return -1;
-    return qint64(st.st_size);
-}
-
 DirectoryWalker::DirectoryWalker(SearchHost &host, FileEvaluator &evaluator,
                                  const std::atomic<bool> &stopRequested)
     : m_host(host), m_evaluator(evaluator), m_stopRequested(stopRequested)

@@ -51,6 +51,3 @@ private:
     RecordFiller m_filler;  // fills the records of name-only folders beside the walk
     bool m_fillerUsed = false;
 };
-
-// Size of a file (following links), or -1 when it cannot be queried.
-qint64 FileSizeOf(const QString &path);
