@@ -24,6 +24,15 @@ OptionSnapshot defaults()
     return o;
 }
 
+// The defaults with a one-line search text.
+OptionSnapshot searchingFor(const QString &text)
+{
+    OptionSnapshot o = defaults();
+    o.EditText = text;
+    o.EditTextLinesCount = 1;
+    return o;
+}
+
 RunOutcome runSearch(RecordingHost &host, const QString &root, bool showErrors = true,
                      RunSettings settings = {})
 {
@@ -248,9 +257,7 @@ void TestSearchRun::stop()
             run->requestStop();
         }
     } midFile;
-    midFile.options = defaults();
-    midFile.options.EditText = QStringLiteral("needle");
-    midFile.options.EditTextLinesCount = 1;
+    midFile.options = searchingFor(QStringLiteral("needle"));
     midFile.options.ListFilesWhereTextIsMissing = true;
     SearchRun stopped(midFile, {}, live);
     midFile.run = &stopped;
@@ -276,9 +283,7 @@ void TestSearchRun::unreadableFiles()
     QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), dangling));
     for (bool showErrors : {true, false}) {
         RecordingHost host;
-        host.options = defaults();
-        host.options.EditText = QStringLiteral("needle");
-        host.options.EditTextLinesCount = 1;
+        host.options = searchingFor(QStringLiteral("needle"));
         host.options.ListFilesWhereTextIsMissing = true;
         const RunOutcome outcome = runSearch(host, dir.path(), showErrors);
         QCOMPARE(outcome.kind, RunOutcome::Finished);
@@ -301,9 +306,7 @@ void TestSearchRun::decoderErrorsDoNotEndTheRun()
     writeFile(dir, QStringLiteral("a/broken.docx"), "not a zip package");
     writeFile(dir, QStringLiteral("b/plain.txt"), "word");
     RecordingHost host;
-    host.options = defaults();
-    host.options.EditText = QStringLiteral("word");
-    host.options.EditTextLinesCount = 1;
+    host.options = searchingFor(QStringLiteral("word"));
     const RunOutcome outcome = runSearch(host, dir.path());
     QCOMPARE(outcome.kind, RunOutcome::Finished);
     QCOMPARE(host.names(), QStringList{"plain.txt"});
@@ -319,9 +322,7 @@ void TestSearchRun::symlinkLoopAndSpecialFiles()
     QVERIFY(QFile::link(dir.filePath(QStringLiteral("a")), dir.filePath(QStringLiteral("alias"))));  // a sibling
     QCOMPARE(mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.txt"))).constData(), 0600), 0);
     RecordingHost host;
-    host.options = defaults();
-    host.options.EditText = QStringLiteral("x");
-    host.options.EditTextLinesCount = 1;
+    host.options = searchingFor(QStringLiteral("x"));
     const RunOutcome outcome = runSearch(host, dir.path());
     QCOMPARE(outcome.kind, RunOutcome::Finished);
     // a/file.txt directly and through "alias"; "a/back" leads into the path and is skipped.
