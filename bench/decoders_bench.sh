@@ -23,21 +23,7 @@ trap 'rm -rf "$work"' EXIT INT TERM
 python3 "$here/bench/make_decoder_corpus.py" "$work" --count "$count"
 mkdir -p "$work/none"
 
-now() { date +%s.%N; }
-
-# best_of COMMAND...: the shortest wall time of $runs runs, in seconds.
-best_of() {
-    best=
-    r=0
-    while [ "$r" -lt "$runs" ]; do
-        t0=$(now)
-        "$@" >/dev/null 2>&1 || true
-        t1=$(now)
-        best=$(echo "$t0 $t1 ${best:-}" | awk '{d = $2 - $1; if ($3 == "" || d < $3) print d; else print $3}')
-        r=$((r + 1))
-    done
-    echo "$best"
-}
+. "$here/bench/timing.sh"
 
 # peak_rss COMMAND...: the peak resident memory of one run in MiB ("-" without GNU time).
 peak_rss() {
