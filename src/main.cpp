@@ -1,6 +1,7 @@
 #include "app/appinfo.h"
 #include "app/settingsfolder.h"
 #include "app/settingsstore.h"
+#include "extract/outlookdecoder.h"
 #include "results/fileiconsource.h"
 #include "ui/tappform.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
     environment.settingsFolder = settingsFolder;
     environment.arguments = QApplication::arguments().mid(1);
     environment.workingFolder = QDir::currentPath();
+    environment.office.isOutlookInstalled = IsOutlookInstalled;
     environment.restart = [] {
         QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
     };
