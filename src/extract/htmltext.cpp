@@ -51,9 +51,9 @@ public:
     {
         for (QChar qc : s) {
             char16_t c = qc.unicode();
-            if (c == 0x00A0)
-                c = u' ';
-            if (preformatted) {
+            if (c == 0x00A0) {
+                c = u' '; // shown as a blank, but never folded away
+            } else if (preformatted) {
                 if (c == u'\n') {
                     lineBreak();
                 } else if (c != u'\r') {
@@ -61,8 +61,7 @@ public:
                     m_lineHasText = true;
                 }
                 continue;
-            }
-            if (isHtmlBlank(c)) {
+            } else if (isHtmlBlank(c)) {
                 m_pendingBlank = m_lineHasText;
                 continue;
             }

@@ -10,6 +10,7 @@
 // scripts, styles and comments give nothing; a no-break space becomes a blank.
 //
 // encoding names the bytes' character set ("UTF-8", "windows-1251"); an empty
-// name lets the document's own declaration decide. Broken HTML is read as far as
-// it goes; input above the size the reader takes in gives empty text.
+// name lets the document's own declaration decide. Broken HTML is mended as
+// libxml2 mends it; elements nested deeper than its limit (256) end the text
+// there; input above the size the reader takes in (64 MiB) gives empty text.
 QString HtmlToText(const QByteArray &html, const QByteArray &encoding);
