@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <libbfio.h>
 #include <libolecf.h>
 
 namespace {
@@ -31,33 +30,42 @@ quint16 readLe16(const char *p)
     return quint16(u[0] | u[1] << 8);
 }
 
+quint32 readLe32(const char *p)
+{
+    return quint32(readLe16(p)) | quint32(readLe16(p + 2)) << 16;
+}
+
+// Checked before libolecf sees the file: a compound file header whose sector
+// counts (allocation table, mini table, extension sectors) could not fit in the
+// file makes the library allocate and fill tables for all of them (a 12 KB file
+// claiming 50 million sectors).
+bool plausibleHeader(const QString &path, qint64 fileSize)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(512);
+    if (header.size() < 512 || !header.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+        return false;
+    const quint16 sectorShift = readLe16(header.constData() + 0x1E);
+    if (sectorShift != 9 && sectorShift != 12)
+        return false;
+    const qint64 sectors = fileSize >> sectorShift;
+    for (const int countAt : {0x2C, 0x40, 0x48}) // FAT, mini FAT, DIFAT sector counts
+        if (qint64(readLe32(header.constData() + countAt)) > sectors)
+            return false;
+    return true;
+}
+
 } // namespace
 
 MsgFile::MsgFile(const QString &path)
 {
     m_fileSize = QFileInfo(path).size();
-    if (libolecf_file_initialize(&m_file, nullptr) != 1)
+    if (!plausibleHeader(path, m_fileSize) || libolecf_file_initialize(&m_file, nullptr) != 1)
         return;
     if (libolecf_file_open(m_file, QFile::encodeName(path).constData(), LIBOLECF_OPEN_READ,
                            nullptr) != 1) {
-        libolecf_file_free(&m_file, nullptr);
-        m_file = nullptr;
-        return;
-    }
-    readFixedProperties();
-}
-
-MsgFile::MsgFile(const QByteArray &bytes)
-{
-    m_fileSize = bytes.size();
-    if (libbfio_memory_range_initialize(&m_memory, nullptr) != 1)
-        return;
-    if (libbfio_memory_range_set(m_memory,
-                                 reinterpret_cast<uint8_t *>(const_cast<char *>(bytes.constData())),
-                                 size_t(bytes.size()), nullptr) != 1 ||
-        libolecf_file_initialize(&m_file, nullptr) != 1)
-        return;
-    if (libolecf_file_open_file_io_handle(m_file, m_memory, LIBOLECF_OPEN_READ, nullptr) != 1) {
         libolecf_file_free(&m_file, nullptr);
         m_file = nullptr;
         return;
@@ -71,8 +79,6 @@ MsgFile::~MsgFile()
         libolecf_file_close(m_file, nullptr);
         libolecf_file_free(&m_file, nullptr);
     }
-    if (m_memory)
-        libbfio_handle_free(&m_memory, nullptr);
 }
 
 void MsgFile::readFixedProperties()

@@ -6,9 +6,8 @@
 #include <QString>
 #include <cstdint>
 
-// The libraries' handles are opaque integers (as their own headers declare them).
+// The library's handles are opaque integers (as its own header declares them).
 typedef intptr_t libolecf_file_t;
-typedef intptr_t libbfio_handle_t;
 
 // An Outlook message file (.msg, .oft) read with libolecf: a compound file whose
 // properties live in the streams "__substg1.0_IIIITTTT" (id, type) and, for
@@ -17,8 +16,6 @@ class MsgFile final : public MapiPropertySource
 {
 public:
     explicit MsgFile(const QString &path);
-    // A message held in memory; bytes must outlive this object.
-    explicit MsgFile(const QByteArray &bytes);
     ~MsgFile() override;
     MsgFile(const MsgFile &) = delete;
     MsgFile &operator=(const MsgFile &) = delete;
@@ -34,7 +31,6 @@ private:
     std::optional<QByteArray> readStream(const QByteArray &name);
 
     libolecf_file_t *m_file = nullptr;
-    libbfio_handle_t *m_memory = nullptr;
     qint64 m_fileSize = 0;
     QByteArray m_fixedProperties; // the entries of "__properties_version1.0", header dropped
 };

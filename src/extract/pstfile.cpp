@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <utility>
 
-#include <libbfio.h>
 #include <libpff.h>
 
 namespace {
@@ -185,20 +184,6 @@ PstFile::PstFile(const QString &path, const DecodeContext &context) : m_context(
     }
 }
 
-PstFile::PstFile(const QByteArray &bytes, const DecodeContext &context) : m_context(context)
-{
-    m_fileSize = bytes.size();
-    if (libbfio_memory_range_initialize(&m_memory, nullptr) != 1 ||
-        libbfio_memory_range_set(m_memory,
-                                 reinterpret_cast<uint8_t *>(const_cast<char *>(bytes.constData())),
-                                 size_t(bytes.size()), nullptr) != 1 ||
-        libpff_file_initialize(&m_file, nullptr) != 1 ||
-        libpff_file_open_file_io_handle(m_file, m_memory, LIBPFF_OPEN_READ, nullptr) != 1) {
-        close();
-        throw TarvolinError(damaged("its header and indexes cannot be opened"));
-    }
-}
-
 PstFile::~PstFile()
 {
     close();
@@ -210,8 +195,6 @@ void PstFile::close()
         libpff_file_close(m_file, nullptr); // fails harmlessly when the file never opened
         libpff_file_free(&m_file, nullptr);
     }
-    if (m_memory)
-        libbfio_handle_free(&m_memory, nullptr);
 }
 
 // The top folder is named by the message store's IPM subtree entry id, whose

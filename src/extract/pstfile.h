@@ -6,9 +6,8 @@
 #include <QString>
 #include <cstdint>
 
-// The libraries' handles are opaque integers (as their own headers declare them).
+// The library's handles are opaque integers (as its own header declares them).
 typedef intptr_t libpff_file_t;
-typedef intptr_t libbfio_handle_t;
 
 // An Outlook data file (.pst, .ost) read with libpff.
 class PstFile
@@ -16,8 +15,6 @@ class PstFile
 public:
     // Throws TarvolinError when the file is no Outlook data file or cannot be opened.
     explicit PstFile(const QString &path, const DecodeContext &context = {});
-    // A data file held in memory; bytes must outlive this object.
-    explicit PstFile(const QByteArray &bytes, const DecodeContext &context = {});
     ~PstFile();
     PstFile(const PstFile &) = delete;
     PstFile &operator=(const PstFile &) = delete;
@@ -33,6 +30,5 @@ private:
 
     DecodeContext m_context;
     libpff_file_t *m_file = nullptr;
-    libbfio_handle_t *m_memory = nullptr;
     qint64 m_fileSize = 0;
 };
