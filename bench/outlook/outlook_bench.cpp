@@ -22,27 +22,13 @@
 
 namespace {
 
-qint64 residentKiB()
+// A memory figure of this process from /proc/self/status ("VmRSS:", "VmHWM:") in KiB.
+qint64 statusKiB(const std::string &wanted)
 {
     std::ifstream status("/proc/self/status");
     std::string key;
     while (status >> key) {
-        if (key == "VmRSS:") {
-            qint64 kib = 0;
-            status >> kib;
-            return kib;
-        }
-        status.ignore(1 << 20, '\n');
-    }
-    return 0;
-}
-
-qint64 peakKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
+        if (key == wanted) {
             qint64 kib = 0;
             status >> kib;
             return kib;
@@ -122,7 +108,7 @@ void benchDataFile(int items)
     std::printf("open the data file and find its Inbox: %.2f ms\n", timer.nsecsElapsed() / 1e6);
 
     RepeatingFolder folder(*inbox, items);
-    const qint64 before = residentKiB();
+    const qint64 before = statusKiB("VmRSS:");
     timer.restart();
     const double cpu = cpuSeconds();
     qint64 streamed = 0;
@@ -132,7 +118,7 @@ void benchDataFile(int items)
     });
     const double streamSeconds = timer.nsecsElapsed() / 1e9;
     const double streamCpu = cpuSeconds() - cpu;
-    const qint64 afterStream = peakKiB();
+    const qint64 afterStream = statusKiB("VmHWM:");
     const int read = std::min(items, MaxOutlookItems);
     std::printf("%d items streamed (%lld characters): %.3f s, %.0f items/s, %.3f ms per item "
                 "(processor time %.3f ms); peak memory %lld KiB above the start\n",
@@ -150,7 +136,7 @@ void benchDataFile(int items)
     std::printf("the same collected into one text (%lld characters): %.3f s; peak memory %lld "
                 "KiB above the start\n",
                 static_cast<long long>(text.size()), collectSeconds,
-                static_cast<long long>(peakKiB() - before));
+                static_cast<long long>(statusKiB("VmHWM:") - before));
 }
 
 } // namespace

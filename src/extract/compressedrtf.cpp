@@ -1,5 +1,7 @@
 #include "compressedrtf.h"
 
+#include <QtEndian>
+
 #include <array>
 #include <cstring>
 
@@ -24,12 +26,6 @@ constexpr char preloadedDictionary[] =
     "\\blue0\r\n\\par \\pard\\plain\\f0\\fs20\\b\\i\\u\\tab\\tx";
 constexpr int preloadedSize = sizeof preloadedDictionary - 1;
 static_assert(preloadedSize == 207);
-
-quint32 readLe32(const char *p)
-{
-    const auto *u = reinterpret_cast<const unsigned char *>(p);
-    return quint32(u[0]) | quint32(u[1]) << 8 | quint32(u[2]) << 16 | quint32(u[3]) << 24;
-}
 
 // CRC-32 with the reflected polynomial, started at 0 and not inverted at the end.
 quint32 crc32(const char *data, qsizetype size)
@@ -56,10 +52,11 @@ std::optional<QByteArray> decompressRtf(const QByteArray &data)
 {
     if (data.size() < headerSize)
         return std::nullopt;
-    const quint32 compressedSize = readLe32(data.constData()); // counts the bytes after itself
-    const quint32 rawSize = readLe32(data.constData() + 4);
-    const quint32 magic = readLe32(data.constData() + 8);
-    const quint32 crc = readLe32(data.constData() + 12);
+    const quint32 compressedSize =
+        qFromLittleEndian<quint32>(data.constData()); // counts the bytes after itself
+    const quint32 rawSize = qFromLittleEndian<quint32>(data.constData() + 4);
+    const quint32 magic = qFromLittleEndian<quint32>(data.constData() + 8);
+    const quint32 crc = qFromLittleEndian<quint32>(data.constData() + 12);
     if (compressedSize < headerSize - 4 || qint64(compressedSize) + 4 > data.size())
         return std::nullopt;
     const char *in = data.constData() + headerSize;

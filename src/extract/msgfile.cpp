@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <libolecf.h>
 
@@ -24,17 +25,6 @@ struct OleItem
     }
 };
 
-quint16 readLe16(const char *p)
-{
-    const auto *u = reinterpret_cast<const unsigned char *>(p);
-    return quint16(u[0] | u[1] << 8);
-}
-
-quint32 readLe32(const char *p)
-{
-    return quint32(readLe16(p)) | quint32(readLe16(p + 2)) << 16;
-}
-
 // Checked before libolecf sees the file: a compound file header whose sector
 // counts (allocation table, mini table, extension sectors) could not fit in the
 // file makes the library allocate and fill tables for all of them (a 12 KB file
@@ -47,12 +37,12 @@ bool plausibleHeader(const QString &path, qint64 fileSize)
     const QByteArray header = file.read(512);
     if (header.size() < 512 || !header.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
         return false;
-    const quint16 sectorShift = readLe16(header.constData() + 0x1E);
+    const quint16 sectorShift = qFromLittleEndian<quint16>(header.constData() + 0x1E);
     if (sectorShift != 9 && sectorShift != 12)
         return false;
     const qint64 sectors = fileSize >> sectorShift;
     for (const int countAt : {0x2C, 0x40, 0x48}) // FAT, mini FAT, DIFAT sector counts
-        if (qint64(readLe32(header.constData() + countAt)) > sectors)
+        if (qint64(qFromLittleEndian<quint32>(header.constData() + countAt)) > sectors)
             return false;
     return true;
 }
@@ -119,7 +109,8 @@ std::optional<MapiValue> MsgFile::property(quint16 id, std::initializer_list<qui
             const char *entries = m_fixedProperties.constData();
             for (qsizetype at = 0; at + tableEntrySize <= m_fixedProperties.size();
                  at += tableEntrySize)
-                if (readLe16(entries + at) == type && readLe16(entries + at + 2) == id)
+                if (qFromLittleEndian<quint16>(entries + at) == type &&
+                    qFromLittleEndian<quint16>(entries + at + 2) == id)
                     return MapiValue{type, QByteArray(entries + at + 8, 4)};
             continue;
         }

@@ -8,14 +8,9 @@
 #include "rtfdecoder.h"
 
 #include <QStringDecoder>
+#include <QtEndian>
 
 namespace {
-
-qint32 readLe32(const QByteArray &data)
-{
-    const auto *u = reinterpret_cast<const unsigned char *>(data.constData());
-    return qint32(quint32(u[0]) | quint32(u[1]) << 8 | quint32(u[2]) << 16 | quint32(u[3]) << 24);
-}
 
 // A string ends at its first NUL, as MAPI strings do.
 QString untilNul(QString text)
@@ -64,7 +59,7 @@ private:
         const auto value = m_properties.property(id, {mapi::typeInteger32});
         if (!value || value->data.size() < 4)
             return {};
-        const qint32 codePage = readLe32(value->data);
+        const qint32 codePage = qFromLittleEndian<qint32>(value->data.constData());
         if (codePage == 1200 || codePage == 1201)
             return {};
         QByteArray name = codePageName(codePage);

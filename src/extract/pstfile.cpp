@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <algorithm>
 #include <utility>
@@ -85,12 +86,6 @@ private:
     libpff_record_set_t *m_set;
     qint64 m_fileSize;
 };
-
-quint32 readLe32(const QByteArray &data, qsizetype at)
-{
-    const auto *u = reinterpret_cast<const unsigned char *>(data.constData() + at);
-    return quint32(u[0]) | quint32(u[1]) << 8 | quint32(u[2]) << 16 | quint32(u[3]) << 24;
-}
 
 // Folders beyond this many sub-folders of one folder are not looked at.
 constexpr int subFolderLimit = 10000;
@@ -212,8 +207,9 @@ std::unique_ptr<OutlookFolder> PstFile::topFolder()
         throw TarvolinError(damaged("its top folder is not named"));
     Item top;
     uint8_t type = 0;
-    if (libpff_file_get_item_by_identifier(m_file, readLe32(entryId->data, entryIdSize - 4), &top.p,
-                                           nullptr) != 1 ||
+    if (libpff_file_get_item_by_identifier(
+            m_file, qFromLittleEndian<quint32>(entryId->data.constData() + entryIdSize - 4), &top.p,
+            nullptr) != 1 ||
         libpff_item_get_type(top.p, &type, nullptr) != 1 || type != LIBPFF_ITEM_TYPE_FOLDER)
         throw TarvolinError(damaged("its top folder cannot be found"));
     return std::make_unique<PstFolder>(std::exchange(top.p, nullptr), m_fileSize, m_context);
