@@ -4,7 +4,6 @@
 // a file first (in /dev/shm when there is one, to keep the disk out of the loop).
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QString>
