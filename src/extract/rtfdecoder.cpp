@@ -251,7 +251,8 @@ private:
 
         m_groupStart = false;
         const bool afterStar = std::exchange(m_optionalDestination, false);
-        if (afterStar && m_html && (word == "htmltag" || word == "mhtmltag") && enclosingReadsText()) {
+        if (afterStar && m_html && (word == "htmltag" || word == "mhtmltag") &&
+            enclosingReadsText()) {
             state().destination = Destination::HtmlTag;
             return;
         }
@@ -267,7 +268,7 @@ private:
         switch (c) {
         case '*':
             // An optional destination: none of them holds visible text (but the
-            // tags of wrapped HTML, see handleWord).
+            // tags of wrapped HTML, see controlWord).
             if (atGroupStart) {
                 state().destination = Destination::Skip;
                 m_optionalDestination = true;
@@ -485,7 +486,8 @@ private:
 
     bool enclosingReadsText() const
     {
-        return m_groups.size() < 2 || m_groups[m_groups.size() - 2].destination != Destination::Skip;
+        return m_groups.size() < 2 ||
+               m_groups[m_groups.size() - 2].destination != Destination::Skip;
     }
 
     void textByte(char c)
