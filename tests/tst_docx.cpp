@@ -293,7 +293,8 @@ void TestDocx::bodyText_data()
         "<w:abstractNum w:abstractNumId=\"5\">" + bulletLevel(0, "\xEF\x82\xB7", "Symbol") +
         bulletLevel(1, "\xEF\x82\xA7", "Wingdings") + bulletLevel(2, "\xEF\x83\x98", "Wingdings") +
         bulletLevel(3, "\xEF\x83\xBC", "wingdings") + bulletLevel(4, "\xEF\x81\xB6", "Wingdings") +
-        bulletLevel(5, "\xEF\x82\xB7", "Wingdings") + bulletLevel(6, "\xEF\x82\xB7", "Courier New") +
+        bulletLevel(5, "\xEF\x82\xB7", "Wingdings") +
+        bulletLevel(6, "\xEF\x82\xB7", "Courier New") +
         "</w:abstractNum><w:num w:numId=\"5\"><w:abstractNumId w:val=\"5\"/></w:num>";
     QTest::newRow("Symbol and Wingdings bullets give what they show")
         << numbered("Bullet 1", 5, 0) + numbered("b", 5, 1) + numbered("c", 5, 2) +

@@ -130,21 +130,21 @@ void TestEml::encodedWords_data()
         QStringLiteral("Hello World"));
     row("B word without padding", "=?UTF-8?B?w6Q?=", QStringLiteral("\u00E4"));
     row("lower-case encoding letter", "=?utf-8?b?w6Q=?=", QStringLiteral("\u00E4"));
-    row("Q word: underscore and hex", "=?UTF-8?Q?Caf=C3=A9_au_lait?=",
-        QStringLiteral("Caf\u00E9 au lait"));
-    row("folded words are joined", "=?UTF-8?Q?a?=\r\n\t=?UTF-8?Q?b?=\r\n =?UTF-8?Q?c?=",
-        QStringLiteral("abc"));
+    row("Q word: underscore and hex",
+        "=?UTF-8?Q?Caf=C3=A9_au_lait?=", QStringLiteral("Caf\u00E9 au lait"));
+    row("folded words are joined",
+        "=?UTF-8?Q?a?=\r\n\t=?UTF-8?Q?b?=\r\n =?UTF-8?Q?c?=", QStringLiteral("abc"));
     row("words next to each other", "=?UTF-8?Q?a?==?UTF-8?Q?b?=", QStringLiteral("ab"));
-    row("text between words keeps its blanks", "=?UTF-8?Q?a?= and  =?UTF-8?Q?b?=",
-        QStringLiteral("a and  b"));
+    row("text between words keeps its blanks",
+        "=?UTF-8?Q?a?= and  =?UTF-8?Q?b?=", QStringLiteral("a and  b"));
     row("plain text around a word", "Re: =?UTF-8?Q?=C3=A4?= ok", QStringLiteral("Re: \u00E4 ok"));
     row("mixed charsets", "=?ISO-8859-1?Q?=E4?= =?windows-1251?B?z/Do4uXy?=",
         QStringLiteral("\u00E4\u041F\u0440\u0438\u0432\u0435\u0442"));
     row("charset alias", "=?latin1?Q?=FC?=", QStringLiteral("\u00FC"));
     row("language suffix", "=?UTF-8*en?Q?hi?=", QStringLiteral("hi"));
     row("empty word", "x =?UTF-8?Q??= y", QStringLiteral("x  y"));
-    row("unknown charset stays", "=?x-no-such-charset?Q?abc?=",
-        QStringLiteral("=?x-no-such-charset?Q?abc?="));
+    row("unknown charset stays",
+        "=?x-no-such-charset?Q?abc?=", QStringLiteral("=?x-no-such-charset?Q?abc?="));
     row("unknown encoding stays", "=?UTF-8?X?abc?=", QStringLiteral("=?UTF-8?X?abc?="));
     row("broken base64 stays", "=?UTF-8?B?w6Q*?=", QStringLiteral("=?UTF-8?B?w6Q*?="));
     row("broken hex stays", "=?UTF-8?Q?a=ZZ?=", QStringLiteral("=?UTF-8?Q?a=ZZ?="));
@@ -153,7 +153,9 @@ void TestEml::encodedWords_data()
         "=?UTF-8?Q?a?= =?bogus?Q?b?= =?UTF-8?Q?c?=", QStringLiteral("a =?bogus?Q?b?= c"));
     row("display name in quotes", "\"=?UTF-8?Q?J=C3=B6rg?=\" <j@example.com>",
         QStringLiteral("\"J\u00F6rg\" <j@example.com>"));
-    row("8-bit UTF-8 outside words", "Gr\xC3\xBC\xC3\x9F" "e =?UTF-8?Q?=C3=A4?=",
+    row("8-bit UTF-8 outside words",
+        "Gr\xC3\xBC\xC3\x9F"
+        "e =?UTF-8?Q?=C3=A4?=",
         QStringLiteral("Gr\u00FC\u00DFe \u00E4"));
 }
 

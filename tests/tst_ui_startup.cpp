@@ -143,8 +143,8 @@ void TestUiStartup::restoresEachKey_data()
     row("ShowErrors on (lower case)", "ShowErrors=on\r\n", "ShowErrors1", "checked", false);
     row("SearchText OFF: item", "SearchText=OFF\r\n", "SearchText1", "checked", false);
     row("SearchText OFF: row", "SearchText=OFF\r\n", "PanelFindText", "hidden", true);
-    row("SearchText OFF: text restored all the same", "SearchText=OFF\r\nSearch=x\r\n",
-        "EditText", "plainText", "x");
+    row("SearchText OFF: text restored all the same", "SearchText=OFF\r\nSearch=x\r\n", "EditText",
+        "plainText", "x");
     row("IgnoreText OFF: text restored all the same", "IgnoreText=OFF\r\nIgnore=hay\r\n",
         "EditIgnore", "plainText", "hay");
     row("IgnoreText ON: row", "IgnoreText=ON\r\n", "PanelIgnoreText", "hidden", false);
@@ -505,11 +505,16 @@ void TestUiStartup::dialogTitles_data()
 {
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("title");
-    QTest::newRow("directory not found") << "directory" << "WARNING";
-    QTest::newRow("file error") << "file" << "ERROR";
-    QTest::newRow("reset question") << "reset" << "Confirmation";
-    QTest::newRow("Xpdf missing") << "xpdf" << "Warning";
-    QTest::newRow("folder browser") << "browse" << "Select folder:";
+    QTest::newRow("directory not found") << "directory"
+                                         << "WARNING";
+    QTest::newRow("file error") << "file"
+                                << "ERROR";
+    QTest::newRow("reset question") << "reset"
+                                    << "Confirmation";
+    QTest::newRow("Xpdf missing") << "xpdf"
+                                  << "Warning";
+    QTest::newRow("folder browser") << "browse"
+                                    << "Select folder:";
 }
 
 void TestUiStartup::dialogTitles()

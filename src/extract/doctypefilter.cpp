@@ -75,8 +75,8 @@ QByteArray DoctypeFilter::feed(const QByteArray &piece)
                 continue;
             // UTF-16 (with or without its byte-order mark) is not read here.
             const auto b0 = uchar(m_pending[0]), b1 = uchar(m_pending[1]);
-            const bool utf16 = (b0 == 0xFE && b1 == 0xFF) || (b0 == 0xFF && b1 == 0xFE) ||
-                               b0 == 0 || b1 == 0;
+            const bool utf16 =
+                (b0 == 0xFE && b1 == 0xFF) || (b0 == 0xFF && b1 == 0xFE) || b0 == 0 || b1 == 0;
             const QByteArray start = std::exchange(m_pending, {});
             if (utf16) {
                 out += start;

@@ -7,8 +7,8 @@
 // the document is named: the declaration, internal subset included, becomes
 // <!DOCTYPE d SYSTEM "" [<!ENTITY name ""> ...]> with each general entity it
 // declared, now empty, and the XML declaration says standalone="no". A
-// reference to an entity then gives nothing. Everything else passes unchanged. Only ASCII-compatible encodings (UTF-8) are read; a
-// document in UTF-16 passes unchanged.
+// reference to an entity then gives nothing. Everything else passes unchanged. Only
+// ASCII-compatible encodings (UTF-8) are read; a document in UTF-16 passes unchanged.
 class DoctypeFilter
 {
 public:
@@ -32,7 +32,7 @@ private:
         Declaration,      // any <!...> of the subset up to its ">"
         EntityBeforeName, // after "<!ENTITY"
         EntityName,
-        AfterSubset,      // after "]", up to ">"
+        AfterSubset, // after "]", up to ">"
     };
 
     void prologByte(char c, QByteArray &out);

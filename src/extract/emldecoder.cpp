@@ -1,10 +1,10 @@
 #include "emldecoder.h"
 
 #include "common/tarvolinerror.h"
-#include "encodedwords.h"
 #include "common/textencoding.h"
 #include "common/textfilereader.h"
 #include "common/utf8validator.h"
+#include "encodedwords.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -55,8 +55,8 @@ std::optional<QByteArray> decodeQ(QStringView text)
 
 std::optional<QByteArray> decodeB(QStringView text)
 {
-    const auto result = QByteArray::fromBase64Encoding(text.toLatin1(),
-                                                       QByteArray::AbortOnBase64DecodingErrors);
+    const auto result =
+        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!result)
         return std::nullopt;
     return result.decoded;

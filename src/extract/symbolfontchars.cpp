@@ -25,8 +25,7 @@ constexpr Glyph wingdingsGlyphs[] = {
     {0xF0FC, 0x2713}, // ✓
 };
 
-template <std::size_t N>
-QString mapped(QStringView text, const Glyph (&glyphs)[N])
+template <std::size_t N> QString mapped(QStringView text, const Glyph (&glyphs)[N])
 {
     QString out = text.toString();
     for (QChar &c : out)

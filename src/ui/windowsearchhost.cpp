@@ -69,8 +69,7 @@ void WindowSearchHost::recordFound(TMyRecord &&record)
     wake();
 }
 
-void WindowSearchHost::fileError(const QString &message, const QString &path,
-                                 FileErrorKind kind)
+void WindowSearchHost::fileError(const QString &message, const QString &path, FileErrorKind kind)
 {
     if (m_detached.load())
         return;
