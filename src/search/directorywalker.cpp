@@ -53,9 +53,10 @@ EntryKind kindOf(unsigned char type, NativeFile file)
 
 }  // namespace
 
-QString fileErrorText(const QString &message, const QString &path)
+QString fileErrorText(const QString &message, const QString &path, FileErrorKind kind)
 {
-    return QStringLiteral("Error: ") + message + QStringLiteral("\r\r") + QStringLiteral("Filename: ") + path;
+    const QString prefix = kind == FileErrorKind::Reading ? QStringLiteral("Error: ") : QString();
+    return prefix + message + QStringLiteral("\r\r") + QStringLiteral("Filename: ") + path;
 }
 
 DirectoryWalker::DirectoryWalker(SearchHost &host, FileEvaluator &evaluator,

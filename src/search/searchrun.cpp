@@ -40,11 +40,12 @@ RunOutcome SearchRun::run(const QString &rootFolder)
     QElapsedTimer stopwatch;
     stopwatch.start();
     const LiveOptions &live = *m_live;
-    FileEvaluator evaluator(m_settings, live, &m_stopRequested,
-                            [this, &live](const QString &message, const QString &path) {
-                                if (live.ShowErrorsFlag.load(std::memory_order_relaxed))
-                                    m_host.fileError(message, path);
-                            });
+    FileEvaluator evaluator(
+        m_settings, live, &m_stopRequested,
+        [this, &live](const QString &message, const QString &path, FileErrorKind kind) {
+            if (live.ShowErrorsFlag.load(std::memory_order_relaxed))
+                m_host.fileError(message, path, kind);
+        });
     DirectoryWalker walker(m_host, evaluator, m_stopRequested);
     RunOutcome outcome;
     try {

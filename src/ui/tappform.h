@@ -2,6 +2,7 @@
 
 #include "app/runchoices.h"
 #include "search/runsettings.h"
+#include "search/searchhost.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -116,7 +117,7 @@ private:
     // A search run
     void fillSnapshot(OptionSnapshot &snapshot);
     void deliverRecords(std::vector<TMyRecord> &&records, const QString &progress);
-    void showFileError(const QString &message, const QString &path);
+    void showFileError(const QString &message, const QString &path, FileErrorKind kind);
     void runEnded(const RunOutcome &outcome);
     void IslemBitti(const QString &statusText);
     void setSearchControlsEnabled(bool enabled);
