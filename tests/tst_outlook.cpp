@@ -354,7 +354,7 @@ void TestOutlook::notAMessageGivesEmptyText_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("Word file renamed .msg") << sampleBytes(QStringLiteral("simple-table.doc"));
     QTest::newRow("text") << QByteArray("Subject: not a message\r\n");
-    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("empty") << QByteArray("");
     QTest::newRow("message cut after its header")
         << sampleBytes(QStringLiteral("qwerty_1-orig.msg")).left(600);
 }
@@ -362,7 +362,7 @@ void TestOutlook::notAMessageGivesEmptyText_data()
 void TestOutlook::notAMessageGivesEmptyText()
 {
     QFETCH(QByteArray, bytes);
-    QVERIFY(bytes.isNull() || !bytes.isEmpty());
+    QVERIFY(!bytes.isNull()); // the sample was read
     const QString path =
         writeFile(m_dir, QStringLiteral("not/%1.msg").arg(QTest::currentDataTag()), bytes);
     QCOMPARE(ConvertMsgToString(path), QString());
@@ -436,6 +436,7 @@ void TestOutlook::brokenDataFileIsAnError_data()
         << pst.left(600)
         << "The Outlook data file cannot be read: it has no message store; it may be damaged or "
            "truncated.";
+    QTest::newRow("missing") << QByteArray() << "No such file or directory";
     QTest::newRow("not a data file") << sampleBytes(QStringLiteral("note.msg"))
                                      << "The file is not an Outlook data file (PST or OST).";
 }
@@ -445,7 +446,9 @@ void TestOutlook::brokenDataFileIsAnError()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
     const QString path =
-        writeFile(m_dir, QStringLiteral("broken/%1.pst").arg(QTest::currentDataTag()), bytes);
+        bytes.isNull()
+            ? m_dir.filePath(QStringLiteral("broken/missing.pst"))
+            : writeFile(m_dir, QStringLiteral("broken/%1.pst").arg(QTest::currentDataTag()), bytes);
     try {
         ConvertOutlookToString(path);
         QFAIL("no error");

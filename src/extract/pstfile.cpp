@@ -168,6 +168,10 @@ private:
 
 PstFile::PstFile(const QString &path, const DecodeContext &context) : m_context(context)
 {
+    QFile probe(path);
+    if (!probe.open(QIODevice::ReadOnly))
+        throw TarvolinError(probe.errorString()); // missing, unreadable: the system's word
+    probe.close();
     const QByteArray name = QFile::encodeName(path);
     m_fileSize = QFileInfo(path).size();
     if (libpff_check_file_signature(name.constData(), nullptr) != 1)
