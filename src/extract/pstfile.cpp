@@ -122,8 +122,9 @@ public:
             throw TarvolinError(damagedFolder());
     }
 
-    // Looked up by walking the sub-folders: libpff's own lookup by name fails on
-    // the second folder it compares.
+    // Looked up by walking the sub-folders: libpff's own lookup by name
+    // (libpff_folder_get_sub_folder_by_utf8_name, version 20180714) fails with
+    // "record entry value already set" on the sample data file.
     std::unique_ptr<OutlookFolder> subFolder(const QString &name) override
     {
         int count = 0;
