@@ -8,7 +8,7 @@ PACKAGES=(
   cmake g++ pkgconf ninja-build
   qt6-base-dev qt6-pdf-dev qt6-tools-dev-tools
   libzip-dev zipcmp zipmerge ziptool
-  libgmime-3.0-dev libpff-dev libolecf-dev libbfio-dev libxlsxwriter-dev
+  libgmime-3.0-dev libpff-dev libolecf-dev libbfio-dev libxml2-dev libxlsxwriter-dev
   # run
   poppler-utils
   # tests, screenshots and benchmarks

@@ -1,5 +1,6 @@
 #include "app/settingsfolder.h"
 #include "app/settingsstore.h"
+#include "extract/outlookdecoder.h"
 #include "ui/applicationsetup.h"
 #include "ui/tappform.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     environment.settingsFolder = settingsFolder;
     environment.arguments = QApplication::arguments().mid(1);
     environment.workingFolder = QDir::currentPath();
+    environment.office.isOutlookInstalled = IsOutlookInstalled;
     environment.restart = [] {
         QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
     };

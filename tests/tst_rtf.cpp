@@ -17,6 +17,8 @@ private Q_SLOTS:
     void errors_data();
     void errors();
     void missingFileIsAnError();
+    void bytesWithWrappedHtml_data();
+    void bytesWithWrappedHtml();
 
 private:
     QString file(const QByteArray &bytes)
@@ -146,6 +148,40 @@ void TestRtf::missingFileIsAnError()
 {
     QVERIFY_THROWS_EXCEPTION(TarvolinError,
                              ConvertRtfToString(m_dir.filePath(QStringLiteral("none.rtf"))));
+}
+
+void TestRtf::bytesWithWrappedHtml_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("html");
+
+    // The way mail programs wrap HTML: tags in \*\htmltag groups, RTF-only parts
+    // between \htmlrtf and \htmlrtf0, the HTML's text in between.
+    const QByteArray wrapped =
+        "{\\rtf1\\ansi\\ansicpg1251\\fromhtml1 \\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n"
+        "{\\*\\htmltag19 <html>}{\\*\\htmltag2 \\par }{\\*\\htmltag64 <p class=\"x\">}"
+        "\\htmlrtf {\\htmlrtf0 A &amp; \\'cf\\htmlrtf\\par}\\htmlrtf0\r\n"
+        "\\htmlrtf \\par\r\n\\htmlrtf0 {\\*\\htmltag72 </p>}{\\*\\htmltag27 </html>}}";
+    QTest::newRow("HTML wrapped in RTF")
+        << wrapped << QStringLiteral("<html>\r\n<p class=\"x\">A &amp; \u041F</p></html>") << true;
+    QTest::newRow("ordinary RTF") << QByteArray("{\\rtf1\\ansi a\\par b\\par}")
+                                  << QStringLiteral("a\r\nb") << false;
+    QTest::newRow("\\fromhtml0 is no wrapped HTML")
+        << QByteArray("{\\rtf1\\ansi\\fromhtml0 {\\*\\htmltag1 <p>}x}") << QStringLiteral("x")
+        << false;
+}
+
+void TestRtf::bytesWithWrappedHtml()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, expected);
+    QFETCH(bool, html);
+    const RtfText text = ReadRtfBytes(rtf);
+    QCOMPARE(text.text, expected);
+    QCOMPARE(text.html, html);
+    if (!html)
+        QCOMPARE(ConvertRtfToString(file(rtf)), expected);
 }
 
 QTEST_GUILESS_MAIN(TestRtf)

@@ -1,5 +1,7 @@
 #include "textencoding.h"
 
+#include "codepages.h"
+
 #include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
@@ -53,10 +55,7 @@ QString normalizeCodePageName(const QString &name)
     bool numeric = false;
     n.toInt(&numeric);
     if (numeric)
-        return n == QLatin1String("932")   ? QStringLiteral("Shift_JIS")
-               : n == QLatin1String("936") ? QStringLiteral("GBK")
-               : n == QLatin1String("950") ? QStringLiteral("Big5")
-                                           : QStringLiteral("windows-") + n;
+        return QString::fromLatin1(codePageName(n.toInt()));
     if (n.startsWith(QLatin1String("cp"), Qt::CaseInsensitive)) {
         const QString rest = n.mid(2);
         rest.toInt(&numeric);

@@ -2,6 +2,7 @@
 #include "docxdecoder.h"
 #include "emldecoder.h"
 #include "mboxdecoder.h"
+#include "outlookdecoder.h"
 #include "rtfdecoder.h"
 #include "pdfdecoder.h"
 
@@ -24,6 +25,10 @@ DecoderFunction findDecoder(DecoderId id)
     case DecoderId::Mbox:
         return [](const QString &path, const DecodeContext &context) {
             return ConvertMboxToString(path, context);
+        };
+    case DecoderId::OutlookAutomation:
+        return [](const QString &path, const DecodeContext &context) {
+            return ConvertOutlookToString(path, context);
         };
     case DecoderId::Pdf:
         return [](const QString &path, const DecodeContext &context) {

@@ -1,7 +1,9 @@
 #include "rtfdecoder.h"
 
+#include "common/codepages.h"
 #include "common/tarvolinerror.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -60,20 +62,6 @@ int codePageOfCharset(int charset)
     return 0;
 }
 
-QByteArray codePageName(int codePage)
-{
-    // clang-format off
-    static const std::pair<int, const char *> table[] = {
-        {932, "Shift_JIS"}, {936, "GBK"}, {949, "windows-949"}, {950, "Big5"}, {1361, "johab"},
-        {437, "IBM437"}, {850, "IBM850"}, {10000, "macintosh"}, {20127, "US-ASCII"}, {65001, "UTF-8"},
-    };
-    // clang-format on
-    for (const auto &[number, name] : table)
-        if (number == codePage)
-            return name;
-    return "windows-" + QByteArray::number(codePage);
-}
-
 // Control words that stand for one character.
 const char16_t *specialCharacter(const QByteArray &word)
 {
@@ -97,19 +85,28 @@ struct Font
     int codePage = 0; // \cpg, 0 when absent
 };
 
-enum class Destination { Text, FontTable, Skip };
+// HtmlTag: a tag of HTML wrapped in RTF, read as text when the HTML is unwrapped.
+enum class Destination { Text, FontTable, Skip, HtmlTag };
 
 struct GroupState
 {
     Destination destination = Destination::Text;
     int font = -1;
     int unicodeSkip = 1; // \uc
+    bool htmlRtf = false; // inside \htmlrtf: RTF that the wrapped HTML does not hold
 };
 
 class RtfReader
 {
 public:
-    RtfReader(QFile &file, const DecodeContext &context) : m_file(file), m_context(context) {}
+    // With unwrapHtml, RTF that wraps an HTML document (\fromhtml1) gives that
+    // document instead of its visible text.
+    RtfReader(QIODevice &file, const DecodeContext &context, bool unwrapHtml = false)
+        : m_file(file), m_context(context), m_unwrapHtml(unwrapHtml)
+    {
+    }
+
+    bool readsHtml() const { return m_html; }
 
     QString read()
     {
@@ -201,6 +198,7 @@ private:
         ++m_depth;
         m_groupStart = true;
         m_unicodeSkipLeft = 0;
+        m_optionalDestination = false;
     }
 
     void closeGroup()
@@ -211,6 +209,7 @@ private:
             m_groups.pop_back();
         m_groupStart = false;
         m_unicodeSkipLeft = 0;
+        m_optionalDestination = false;
     }
 
     // --- control words ---
@@ -251,6 +250,12 @@ private:
             unget(); // a space ends the word and belongs to it; anything else does not
 
         m_groupStart = false;
+        const bool afterStar = std::exchange(m_optionalDestination, false);
+        if (afterStar && m_html && (word == "htmltag" || word == "mhtmltag") &&
+            enclosingReadsText()) {
+            state().destination = Destination::HtmlTag;
+            return;
+        }
         handleWord(word, hasParameter, int(parameter));
     }
 
@@ -262,9 +267,12 @@ private:
         m_groupStart = false;
         switch (c) {
         case '*':
-            // An optional destination: none of them holds visible text.
-            if (atGroupStart)
+            // An optional destination: none of them holds visible text (but the
+            // tags of wrapped HTML, see controlWord).
+            if (atGroupStart) {
                 state().destination = Destination::Skip;
+                m_optionalDestination = true;
+            }
             return;
         case '\'': {
             const int high = hexDigit();
@@ -341,6 +349,15 @@ private:
         }
 
         // Document and font settings.
+        if (word == "fromhtml" && m_unwrapHtml && parameter == 1) {
+            m_html = true;
+            return;
+        }
+        if (word == "htmlrtf" && m_html) {
+            flush();
+            state().htmlRtf = !hasParameter || parameter != 0;
+            return;
+        }
         if (word == "ansicpg" && hasParameter) {
             m_documentCodePage = parameter;
             return;
@@ -390,7 +407,7 @@ private:
             int code = parameter;
             if (code < 0)
                 code += 65536;
-            if (code >= 0 && code <= 0xFFFF && state().destination == Destination::Text)
+            if (code >= 0 && code <= 0xFFFF && readsText())
                 append(QString(QChar(char16_t(code))));
             m_unicodeSkipLeft = state().unicodeSkip;
             m_endsWithParagraph = false;
@@ -406,7 +423,7 @@ private:
             special(u"\t");
         } else if (word == "cell" || word == "nestcell") {
             special(u"\t");
-        } else if (word == "row" || word == "nestrow") {
+        } else if ((word == "row" || word == "nestrow") && readsText()) {
             flush();
             if (m_text.endsWith(u'\t'))
                 m_text.chop(1);
@@ -453,14 +470,29 @@ private:
 
     void character(char c)
     {
+        m_optionalDestination = false;
         if (consumeUnicodeSkip())
             return;
         textByte(c);
     }
 
+    // Whether the current group's characters belong to the result.
+    bool readsText() const
+    {
+        const GroupState &s = m_groups.back();
+        return s.destination == Destination::HtmlTag ||
+               (s.destination == Destination::Text && !(m_html && s.htmlRtf));
+    }
+
+    bool enclosingReadsText() const
+    {
+        return m_groups.size() < 2 ||
+               m_groups[m_groups.size() - 2].destination != Destination::Skip;
+    }
+
     void textByte(char c)
     {
-        if (state().destination != Destination::Text)
+        if (!readsText())
             return;
         m_pending.append(c);
         m_endsWithParagraph = false;
@@ -472,7 +504,7 @@ private:
     {
         if (consumeUnicodeSkip())
             return;
-        if (state().destination != Destination::Text)
+        if (!readsText())
             return;
         flush();
         append(text);
@@ -481,7 +513,7 @@ private:
 
     void paragraph()
     {
-        if (state().destination != Destination::Text)
+        if (!readsText())
             return;
         flush();
         append(u"\r\n");
@@ -541,8 +573,11 @@ private:
         return *it->second;
     }
 
-    QFile &m_file;
+    QIODevice &m_file;
     const DecodeContext &m_context;
+    const bool m_unwrapHtml;
+    bool m_html = false;                // the document wraps HTML, which is read
+    bool m_optionalDestination = false; // the last token was "\*" at a group start
     char m_buffer[65536];
     const char *m_pos = m_buffer;
     const char *m_end = m_buffer;
@@ -572,4 +607,16 @@ QString ConvertRtfToString(const QString &path, const DecodeContext &context)
         throw TarvolinError(file.errorString());
     const auto reader = std::make_unique<RtfReader>(file, context);
     return reader->read();
+}
+
+RtfText ReadRtfBytes(const QByteArray &rtf, const DecodeContext &context)
+{
+    QBuffer buffer;
+    buffer.setData(rtf);
+    buffer.open(QIODevice::ReadOnly);
+    const auto reader = std::make_unique<RtfReader>(buffer, context, true);
+    RtfText result;
+    result.text = reader->read();
+    result.html = reader->readsHtml();
+    return result;
 }

@@ -15,3 +15,13 @@
 // Throws TarvolinError when the file cannot be read, is not RTF, or nests its
 // groups deeper than the reader allows.
 QString ConvertRtfToString(const QString &path, const DecodeContext &context = {});
+
+// RTF held in memory, as a mail message stores its body. RTF that wraps an HTML
+// document (\fromhtml1) gives that HTML document, with html set; other RTF gives
+// the text ConvertRtfToString would. Throws as ConvertRtfToString does.
+struct RtfText
+{
+    QString text;
+    bool html = false;
+};
+RtfText ReadRtfBytes(const QByteArray &rtf, const DecodeContext &context = {});
