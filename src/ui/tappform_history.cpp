@@ -19,7 +19,7 @@ using namespace tappform;
 void TAppForm::BitBtn1Click()
 {
     // Opens at the current folder, so that "Select" at once keeps it.
-    QFileDialog dialog(this, QStringLiteral("Select folder:"), m_currentFolder);
+    QFileDialog dialog(this, QStringLiteral("Select folder:"), m_request.folder);
     dialog.setObjectName(QStringLiteral("FolderBrowser"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::Directory);
