@@ -1,4 +1,5 @@
 #include "common/tarvolinerror.h"
+#include "extract/doctypefilter.h"
 #include "extract/docxdecoder.h"
 #include "support/tempfiles.h"
 
@@ -160,6 +161,11 @@ private Q_SLOTS:
     void bodyText();
     void savedByLibreOffice();
     void missingFileGivesEmptyText();
+    void notZipPackageGivesEmptyText_data();
+    void notZipPackageGivesEmptyText();
+    void doctypeEntitiesGiveNothing_data();
+    void doctypeEntitiesGiveNothing();
+    void doctypeFilterReadsPieces();
     void brokenPackagesAreErrors_data();
     void brokenPackagesAreErrors();
     void zipBombIsRefused();
@@ -276,6 +282,29 @@ void TestDocx::bodyText_data()
     QTest::newRow("bullets and a picture bullet")
         << numbered("one", 2, 0) + numbered("pic", 2, 1) + p("plain") << levels << QByteArray()
         << QStringLiteral("\u2022 one\r\n* pic\r\nplain");
+    auto bulletLevel = [](int level, const char *character, const char *font) {
+        return "<w:lvl w:ilvl=\"" + QByteArray::number(level) +
+               "\"><w:numFmt w:val=\"bullet\"/><w:lvlText w:val=\"" + QByteArray(character) +
+               "\"/><w:rPr><w:rFonts w:ascii=\"" + font + "\" w:hAnsi=\"" + font +
+               "\" w:hint=\"default\"/></w:rPr></w:lvl>";
+    };
+    // U+F0B7, U+F0A7, U+F0D8, U+F0FC, U+F076 in UTF-8.
+    const QByteArray fontBullets =
+        "<w:abstractNum w:abstractNumId=\"5\">" + bulletLevel(0, "\xEF\x82\xB7", "Symbol") +
+        bulletLevel(1, "\xEF\x82\xA7", "Wingdings") + bulletLevel(2, "\xEF\x83\x98", "Wingdings") +
+        bulletLevel(3, "\xEF\x83\xBC", "wingdings") + bulletLevel(4, "\xEF\x81\xB6", "Wingdings") +
+        bulletLevel(5, "\xEF\x82\xB7", "Wingdings") +
+        bulletLevel(6, "\xEF\x82\xB7", "Courier New") +
+        "</w:abstractNum><w:num w:numId=\"5\"><w:abstractNumId w:val=\"5\"/></w:num>";
+    QTest::newRow("Symbol and Wingdings bullets give what they show")
+        << numbered("Bullet 1", 5, 0) + numbered("b", 5, 1) + numbered("c", 5, 2) +
+               numbered("d", 5, 3) + numbered("e", 5, 4) + numbered("clock", 5, 5) +
+               numbered("other font", 5, 6) +
+               "<w:p><w:r><w:sym w:font=\"Wingdings\" w:char=\"F0FC\"/><w:t>done</w:t>"
+               "<w:sym w:font=\"Symbol\" w:char=\"F0B7\"/></w:r></w:p>"
+        << fontBullets << QByteArray()
+        << QStringLiteral("\u2022 Bullet 1\r\n\u25AA b\r\n\u27A2 c\r\n\u2713 d\r\n\u2756 e\r\n"
+                          "\uF0B7 clock\r\n\uF0B7 other font\r\n\u2713done\u2022");
     QTest::newRow("lists sharing a definition continue, an override restarts")
         << numbered("a", 1, 0) + numbered("b", 4, 0) + numbered("c", 3, 0) + numbered("d", 3, 0) +
                numbered("off", 0, 0)
@@ -318,7 +347,7 @@ void TestDocx::savedByLibreOffice()
                        "\r\n"
                        "Second paragraph\r\nafter a line break.\r\n"
                        "1. Apple\r\n2. Banana\r\na) Inner one\r\nb) Inner two\r\n3. Cherry\r\n"
-                       "\uF0B7 Bullet one\r\n\uF0B7 Bullet two\r\n"
+                       "\u2022 Bullet one\r\n\u2022 Bullet two\r\n"
                        "merged\r\n\r\nc3\r\n"
                        "d1\r\nd2\r\nd3\r\n"
                        "\r\ne2\r\ne3\r\n"
@@ -333,41 +362,106 @@ void TestDocx::missingFileGivesEmptyText()
     QCOMPARE(ConvertDocXToString(m_dir.filePath(QStringLiteral("nothing-here.docx"))), QString());
 }
 
+void TestDocx::notZipPackageGivesEmptyText_data()
+{
+    QTest::addColumn<QByteArray>("fileBytes");
+    QTest::newRow("text") << QByteArray("plain text, not a package");
+    QTest::newRow("empty file") << QByteArray("");
+    // Word's owner file "~$name.docx": the user name in a fixed-size record.
+    QTest::newRow("owner file") << QByteArray("\x05Alice") + QByteArray(157, ' ');
+    QTest::newRow("encrypted (compound file)")
+        << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\0');
+}
+
+void TestDocx::notZipPackageGivesEmptyText()
+{
+    QFETCH(QByteArray, fileBytes);
+    const QString path = writeFile(m_dir, QStringLiteral("~$x%1.docx").arg(++m_count), fileBytes);
+    QCOMPARE(ConvertDocXToString(path), QString());
+}
+
+void TestDocx::doctypeEntitiesGiveNothing_data()
+{
+    QTest::addColumn<QByteArray>("doctype"); // put after the XML declaration of every part
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("expected");
+    const QByteArray laughs = "<!DOCTYPE d [<!ENTITY a \"aaaaaaaaaa\">"
+                              "<!ENTITY b \"&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;\">]>";
+    QTest::newRow("internal entities are not expanded")
+        << laughs << p("x&c;y") + p("&a;") << QStringLiteral("xy\r\n");
+    QTest::newRow("external entity is not read")
+        << QByteArray("<!DOCTYPE d [<!ENTITY x SYSTEM \"file:///etc/hostname\">"
+                      "<!ENTITY u PUBLIC \"-//x//y\" \"http://127.0.0.1:9/e\">]>")
+        << p("a&x;b&u;c") << QStringLiteral("abc");
+    QTest::newRow("parameter entity declaring an entity")
+        << QByteArray("<!DOCTYPE d [<!ENTITY % p \"<!ENTITY q 'Q'>\"> %p;]>") << p("a&q;b")
+        << QStringLiteral("ab");
+    QTest::newRow("entity in an attribute value")
+        << laughs << QByteArray("<w:p><w:r><w:t xml:space=\"&a;\">text</w:t></w:r></w:p>")
+        << QStringLiteral("text");
+    QTest::newRow("undeclared entity, external subset")
+        << QByteArray("<!DOCTYPE d SYSTEM \"http://127.0.0.1:9/d.dtd\">") << p("a&nope;b")
+        << QStringLiteral("ab");
+    QTest::newRow("predefined entities keep their meaning")
+        << QByteArray("<!DOCTYPE d [<!ENTITY lt \"&#38;#60;\"><!ENTITY amp \"&#38;#38;\">]>")
+        << p("&lt;&amp;&#65;") << QStringLiteral("<&A");
+    QTest::newRow("quotes, brackets and markup in comments and literals")
+        << QByteArray("<!DOCTYPE d PUBLIC \"a>[b\" 'c]>' [<!-- it's ]> -->"
+                      "<?pi don't ]> ?><!ATTLIST x y CDATA \"]>\"><!ENTITY e '\">]'>]>")
+        << p("1&e;2") << QStringLiteral("12");
+    QTest::newRow("list markers read through a DTD too")
+        << laughs << numbered("item", 1, 0) << QStringLiteral("\u2022 item");
+}
+
+void TestDocx::doctypeEntitiesGiveNothing()
+{
+    QFETCH(QByteArray, doctype);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, expected);
+    const QByteArray numbering =
+        "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"bullet\"/>"
+        "<w:lvlText w:val=\"\xEF\x82\xB7\"/><w:rPr><w:rFonts w:ascii=\"Symbol\" "
+        "w:hAnsi=\"Symbol\"/></w:rPr></w:lvl></w:abstractNum>"
+        "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>";
+    Parts parts = package(body, numbering);
+    for (auto &[name, xml] : parts)
+        xml.insert(xml.indexOf("?>") + 2, doctype);
+    QCOMPARE(ConvertDocXToString(docx(parts)), expected);
+}
+
+void TestDocx::doctypeFilterReadsPieces()
+{
+    const QByteArray document =
+        "\xEF\xBB\xBF<?xml version=\"1.0\" standalone='yes'?><!-- <!DOCTYPE no> -->\n"
+        "<!DOCTYPE d SYSTEM \"x.dtd\" [<!ENTITY a \"<b>\"><!ENTITY % p \"\">"
+        "<!-- ]> --><!ENTITY c SYSTEM 'f'>]>\n<r>&a;<!DOCTYPE kept></r>";
+    const QByteArray expected =
+        "\xEF\xBB\xBF<?xml version=\"1.0\" standalone='no'?><!-- <!DOCTYPE no> -->\n"
+        "<!DOCTYPE d SYSTEM \"\" [<!ENTITY a \"\"><!ENTITY c \"\">]>\n<r>&a;<!DOCTYPE kept></r>";
+    QCOMPARE(DoctypeFilter::filtered(document), expected);
+    DoctypeFilter filter;
+    QByteArray byPieces;
+    for (char c : document)
+        byPieces += filter.feed(QByteArray(1, c));
+    byPieces += filter.finish();
+    QCOMPARE(byPieces, expected);
+    // UTF-16 is passed on unchanged; the reader refuses its DTD if it declares entities.
+    const QByteArray utf16 = QByteArray("\xFF\xFE<\0!\0D\0", 8);
+    QCOMPARE(DoctypeFilter::filtered(utf16), utf16);
+}
+
 void TestDocx::brokenPackagesAreErrors_data()
 {
     QTest::addColumn<QByteArray>("fileBytes"); // raw file, when no parts are given
     QTest::addColumn<QByteArray>("documentPart");
     QTest::addColumn<QString>("messagePart");
 
-    QTest::newRow("not a zip") << QByteArray("plain text, not a package") << QByteArray()
-                               << QStringLiteral("not a ZIP package");
-    QTest::newRow("empty file") << QByteArray("") << QByteArray()
-                                << QStringLiteral("not a ZIP package");
-    QTest::newRow("compound file")
-        << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\0') << QByteArray()
-        << QStringLiteral("encrypted");
     QTest::newRow("no main document")
         << QByteArray() << QByteArray("-") << QStringLiteral("no main document");
     QTest::newRow("malformed xml") << QByteArray() << documentXml(p("a")).replace("</w:body>", "")
                                    << QStringLiteral("damaged");
     QTest::newRow("truncated xml")
         << QByteArray() << documentXml(p("a")).left(120) << QStringLiteral("damaged");
-    QTest::newRow("entity expansion")
-        << QByteArray()
-        << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
-                      "\"&a;&a;&a;&a;&a;&a;\">"
-                      "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;\">]><w:document " +
-                      wordNs +
-                      "><w:body><w:p><w:r><w:t>&c;</w:t>"
-                      "</w:r></w:p></w:body></w:document>")
-        << QStringLiteral("document type declaration");
-    QTest::newRow("external entity")
-        << QByteArray()
-        << QByteArray(
-               "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
-               "<w:document " +
-               wordNs + "><w:body><w:p><w:r><w:t>&x;</w:t></w:r></w:p></w:body></w:document>")
-        << QStringLiteral("document type declaration");
     QByteArray deep;
     for (int i = 0; i < 5000; ++i)
         deep += "<w:sdt><w:sdtContent>";
@@ -379,6 +473,10 @@ void TestDocx::brokenPackagesAreErrors_data()
         << QStringLiteral("Mi characters");
     QTest::newRow("deep nesting") << QByteArray() << documentXml(deep)
                                   << QStringLiteral("nested too deeply");
+    QTest::newRow("deep nesting after a DTD")
+        << QByteArray()
+        << documentXml(deep).replace("?>\n", "?>\n<!DOCTYPE w:document [<!ENTITY e \"x\">]>")
+        << QStringLiteral("nested too deeply");
 }
 
 void TestDocx::brokenPackagesAreErrors()

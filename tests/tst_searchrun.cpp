@@ -61,6 +61,7 @@ private Q_SLOTS:
     void recordFields();
     void stop();
     void unreadableFiles();
+    void decoderErrorsDoNotEndTheRun_data();
     void decoderErrorsDoNotEndTheRun();
     void symlinkLoopAndSpecialFiles();
     void invalidMaskEndsRun();
@@ -294,17 +295,35 @@ void TestSearchRun::unreadableFiles()
     }
 }
 
+void TestSearchRun::decoderErrorsDoNotEndTheRun_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error"); // %1 is the path; empty when none is shown
+    // An empty ZIP archive: a package, but without a main document.
+    QTest::newRow("DOCX package without a document")
+        << "broken.docx" << QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0')
+        << "Error: The DOCX package has no main document.\r\rFilename: %1";
+    QTest::newRow("PDF that cannot be opened: the decoder's own box, without \"Error: \"")
+        << "broken.pdf" << QByteArray("not a PDF, but word")
+        << "File not in PDF format or corrupted\r\rFilename: %1";
+    QTest::newRow("Word's owner file is no DOCX package: no error")
+        << "~$open.docx" << QByteArray("\x05Alice word") << QString();
+}
+
 void TestSearchRun::decoderErrorsDoNotEndTheRun()
 {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
     QTemporaryDir dir;
-    writeFile(dir, QStringLiteral("a/broken.docx"), "not a zip package");
+    const QString path = writeFile(dir, QStringLiteral("a/") + name, bytes);
     writeFile(dir, QStringLiteral("b/plain.txt"), "word");
     RecordingHost host;
     const RunOutcome outcome = runSearch(host, dir.path(), searchingFor(QStringLiteral("word")));
     QCOMPARE(outcome.kind, RunOutcome::Finished);
     QCOMPARE(host.names(), QStringList{"plain.txt"});
-    QCOMPARE(host.errors.size(), 1);
-    QVERIFY(host.errors.first().endsWith(QStringLiteral("Filename: ") + dir.filePath(QStringLiteral("a/broken.docx"))));
+    QCOMPARE(host.errors, error.isEmpty() ? QStringList() : QStringList{error.arg(path)});
 }
 
 void TestSearchRun::symlinkLoopAndSpecialFiles()

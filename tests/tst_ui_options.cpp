@@ -786,19 +786,21 @@ void TestUiOptions::startupAndCommandLineAreRemembered()
 
 void TestUiOptions::folderBrowser_data()
 {
-    QTest::addColumn<bool>("choose");
-    QTest::newRow("a folder chosen") << true;
-    QTest::newRow("cancelled") << false;
+    QTest::addColumn<QString>("choice"); // relative to the temporary folder; empty: cancelled
+    QTest::newRow("Select at once keeps the current folder") << "start";
+    QTest::newRow("another folder chosen") << "start/inner";
+    QTest::newRow("cancelled") << QString();
 }
 
 void TestUiOptions::folderBrowser()
 {
-    QFETCH(bool, choose);
+    QFETCH(QString, choice);
     const QString start = folder("start");
-    const QString target = folder("start/inner");
+    folder("start/inner");
     writeSettings("Folder=" + start.toUtf8() + "\r\n");
     auto w = open();
-    QString title, accept, opened;
+    QString title, accept;
+    QStringList initial;
     bool handled = false;
     QTimer answer;
     answer.setInterval(5);
@@ -809,23 +811,25 @@ void TestUiOptions::folderBrowser()
         handled = true;
         title = dialog->windowTitle();
         accept = dialog->labelText(QFileDialog::Accept);
-        opened = dialog->directory().absolutePath();
-        if (choose) {
-            dialog->setDirectory(target);
-            static_cast<QDialog *>(dialog)->accept(); // as the Select button does
-        } else {
+        initial = dialog->selectedFiles(); // what "Select" would take now
+        if (choice.isEmpty()) {
             dialog->reject();
+            return;
         }
+        if (choice != QLatin1String("start"))
+            dialog->selectFile(folder(choice.toUtf8().constData()));
+        QMetaObject::invokeMethod(dialog, "accept"); // as the Select button does
     });
     answer.start();
     w->child<QToolButton>("BitBtn1")->click();
     QVERIFY(handled);
     QCOMPARE(title, QStringLiteral("Select folder:"));
     QCOMPARE(accept, QStringLiteral("Select"));
-    QCOMPARE(opened, start);
-    QCOMPARE(w->form->currentFolder(), choose ? target : start);
+    QCOMPARE(initial, QStringList{start});
+    const QString chosen = choice.isEmpty() ? start : folder(choice.toUtf8().constData());
+    QCOMPARE(w->form->currentFolder(), chosen);
     QCOMPARE(w->form->directoryHistory().entries(),
-             (choose ? QStringList{start, target} : QStringList{start}));
+             (chosen == start ? QStringList{start} : QStringList{start, chosen}));
 }
 
 void TestUiOptions::unwritableHistoryIsReportedOnce()

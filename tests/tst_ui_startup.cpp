@@ -1,9 +1,11 @@
 #include "support/tempfiles.h"
+#include "ui/applicationsetup.h"
 #include "uitestsupport.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -38,6 +40,9 @@ private Q_SLOTS:
     void caseBoxRewritesFilter();
     void ignoreLargeFilesRefillsLastLimit();
     void searchTextOffEmptiesAndStores();
+    void searchTextOffAtStartKeepsTheText();
+    void dialogTitles_data();
+    void dialogTitles();
     void commandLine_data();
     void commandLine();
     void resetToDefaults_data();
@@ -138,8 +143,10 @@ void TestUiStartup::restoresEachKey_data()
     row("ShowErrors on (lower case)", "ShowErrors=on\r\n", "ShowErrors1", "checked", false);
     row("SearchText OFF: item", "SearchText=OFF\r\n", "SearchText1", "checked", false);
     row("SearchText OFF: row", "SearchText=OFF\r\n", "PanelFindText", "hidden", true);
-    row("SearchText OFF: text not restored", "SearchText=OFF\r\nSearch=x\r\n", "EditText",
-        "plainText", QString());
+    row("SearchText OFF: text restored all the same", "SearchText=OFF\r\nSearch=x\r\n", "EditText",
+        "plainText", "x");
+    row("IgnoreText OFF: text restored all the same", "IgnoreText=OFF\r\nIgnore=hay\r\n",
+        "EditIgnore", "plainText", "hay");
     row("IgnoreText ON: row", "IgnoreText=ON\r\n", "PanelIgnoreText", "hidden", false);
     row("IgnoreText ON: item", "IgnoreText=ON\r\n", "IgnoreText1", "checked", true);
     row("IgnoreSize ON: row", "IgnoreSize=ON\r\n", "PanelIgnoreSize", "hidden", false);
@@ -475,6 +482,93 @@ void TestUiStartup::searchTextOffEmptiesAndStores()
     QCOMPARE(stored(QStringLiteral("Search")), std::optional<QString>(QString()));
     w->child<QAction>("SearchText1")->trigger();
     QVERIFY(!w->child<QWidget>("PanelFindText")->isHidden());
+}
+
+void TestUiStartup::searchTextOffAtStartKeepsTheText()
+{
+    writeSettings("SearchText=OFF\r\nSearch=foo\r\n");
+    auto w = open();
+    QVERIFY(w->child<QWidget>("PanelFindText")->isHidden());
+    QVERIFY(!w->child<QAction>("SearchText1")->isChecked());
+    QCOMPARE(w->child<QPlainTextEdit>("EditText")->toPlainText(), QStringLiteral("foo"));
+    w.reset();
+    QCOMPARE(stored(QStringLiteral("Search")), std::optional<QString>(QStringLiteral("foo")));
+    QCOMPARE(stored(QStringLiteral("SearchText")), std::optional<QString>(QStringLiteral("OFF")));
+    // The next start is the same, and turning the item on shows the text.
+    w = open();
+    w->child<QAction>("SearchText1")->trigger();
+    QVERIFY(!w->child<QWidget>("PanelFindText")->isHidden());
+    QCOMPARE(w->child<QPlainTextEdit>("EditText")->toPlainText(), QStringLiteral("foo"));
+}
+
+void TestUiStartup::dialogTitles_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("directory not found") << "directory"
+                                         << "WARNING";
+    QTest::newRow("file error") << "file"
+                                << "ERROR";
+    QTest::newRow("reset question") << "reset"
+                                    << "Confirmation";
+    QTest::newRow("Xpdf missing") << "xpdf"
+                                  << "Warning";
+    QTest::newRow("folder browser") << "browse"
+                                    << "Select folder:";
+}
+
+void TestUiStartup::dialogTitles()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, title);
+    // With the program's own set-up: Qt would append a display name to the
+    // title the window system shows for every window, so none may be set
+    // (the display name then follows the application name).
+    setUpApplication();
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
+    setUpApplication();
+
+    writeFile(*m_dir, QStringLiteral("tree/bad.txt"), "hello \xC3\x28");
+    auto w = open();
+    QStringList titles;
+    QTimer closer;
+    closer.setInterval(5);
+    connect(&closer, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal->property("seen").toBool())
+            return;
+        modal->setProperty("seen", true);
+        titles.append(modal->windowTitle());
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            (box->button(QMessageBox::No) ? box->button(QMessageBox::No)
+                                          : box->button(QMessageBox::Ok))
+                ->click();
+        else
+            static_cast<QDialog *>(modal)->reject();
+    });
+    closer.start();
+    const QByteArray path = qgetenv("PATH");
+    if (dialog == QLatin1String("directory")) {
+        w->child<QLineEdit>("LabelDirectory")->setText(m_dir->filePath(QStringLiteral("none")));
+        w->child<QPushButton>("Button1")->click();
+    } else if (dialog == QLatin1String("file")) {
+        w->child<QAction>("ShowErrors1")->trigger();
+        w->child<QAction>("UTF81")->trigger();
+        w->child<QPlainTextEdit>("EditText")->setPlainText(QStringLiteral("hello"));
+        w->child<QLineEdit>("LabelDirectory")->setText(m_dir->filePath(QStringLiteral("tree")));
+        w->child<QPushButton>("Button1")->click();
+        QTRY_COMPARE(w->child<QPushButton>("Button1")->text(), QStringLiteral("Start"));
+    } else if (dialog == QLatin1String("reset")) {
+        w->child<QAction>("ResettoDefaults1")->trigger();
+    } else if (dialog == QLatin1String("xpdf")) {
+        qputenv("PATH", m_dir->filePath(QStringLiteral("empty")).toLocal8Bit());
+        w->child<QAction>("Xpdf1")->trigger();
+    } else {
+        w->child<QToolButton>("BitBtn1")->click();
+    }
+    QTRY_COMPARE(titles, QStringList{title});
+    qputenv("PATH", path);
 }
 
 void TestUiStartup::commandLine_data()

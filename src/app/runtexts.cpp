@@ -18,8 +18,8 @@ QString interruptedStatusText()
     return QStringLiteral("Interrupted by user");
 }
 
-QString fileErrorText(const QString &message, const QString &path)
+QString fileErrorText(const QString &message, const QString &path, FileErrorKind kind)
 {
-    return QStringLiteral("Error: ") + message + QStringLiteral("\r\r") +
-           QStringLiteral("Filename: ") + path;
+    const QString prefix = kind == FileErrorKind::Reading ? QStringLiteral("Error: ") : QString();
+    return prefix + message + QStringLiteral("\r\r") + QStringLiteral("Filename: ") + path;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/searchhost.h"
+
 #include <QString>
 
 // How the front ends word the facts a run hands them.
@@ -10,5 +12,7 @@ QString searchingStatusText(const QString &path);
 QString finishedStatusText(double elapsedSeconds);
 // "Interrupted by user".
 QString interruptedStatusText();
-// "Error: " + message + CR CR + "Filename: " + path: a file that could not be read.
-QString fileErrorText(const QString &message, const QString &path);
+// "Error: " + message + CR CR + "Filename: " + path: a file that could not be
+// read; without "Error: " for a decoder's own report.
+QString fileErrorText(const QString &message, const QString &path,
+                      FileErrorKind kind = FileErrorKind::Reading);

@@ -39,7 +39,7 @@ void CliHost::recordFound(TMyRecord &&record)
     std::fputc('\n', stdout);
 }
 
-void CliHost::fileError(const QString &message, const QString &path)
+void CliHost::fileError(const QString &message, const QString &path, FileErrorKind)
 {
     clearProgress();
     std::fprintf(stderr, "tarvolin-cli: %s: %s\n", QFile::encodeName(path).constData(),

@@ -15,7 +15,7 @@ public:
 
     void searchingFile(const QString &path) override;
     void recordFound(TMyRecord &&record) override;
-    void fileError(const QString &message, const QString &path) override;
+    void fileError(const QString &message, const QString &path, FileErrorKind kind) override;
     void runEnded(const RunOutcome &outcome) override;
 
     qint64 found() const { return m_found; }

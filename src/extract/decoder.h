@@ -36,8 +36,9 @@ struct DecodeContext
     const std::atomic<bool> *stopRequested = nullptr;
     // The PDF way chosen at the moment of the call.
     PdfWay pdfWay = PdfWay::PDFium;
-    // Shows a per-file error ("Error: ...", "Filename: ...") when errors are shown;
-    // for decoders that report an error themselves and go on with empty text.
+    // Shows the decoder's own per-file error box (the message, CR CR,
+    // "Filename: ", the path) when errors are shown; for decoders that report
+    // an error themselves and go on with empty text.
     std::function<void(const QString &message, const QString &path)> reportFileError;
     // A folder where a converter may write its temporary output.
     QString scratchFolder;

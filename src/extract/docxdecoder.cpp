@@ -1,9 +1,11 @@
 #include "docxdecoder.h"
 
 #include "common/tarvolinerror.h"
+#include "doctypefilter.h"
 #include "docxnumbering.h"
 #include "docxpackage.h"
 #include "docxxml.h"
+#include "symbolfontchars.h"
 
 #include <QFileInfo>
 #include <QXmlStreamReader>
@@ -67,19 +69,19 @@ private:
                 if ((++m_chunks & 7) == 0 && m_context.stopped())
                     throw StopRequested();
                 const QByteArray chunk = m_input.read();
-                if (chunk.isEmpty())
-                    m_inputDone = true;
-                else
-                    m_reader.addData(chunk);
+                m_inputDone = chunk.isEmpty();
+                const QByteArray data = m_inputDone ? m_doctype.finish() : m_doctype.feed(chunk);
+                if (!data.isEmpty())
+                    m_reader.addData(data);
                 continue;
             }
             if (token == QXmlStreamReader::Invalid)
                 throw TarvolinError(QStringLiteral("The DOCX document is damaged: %1 (line %2).")
                                         .arg(m_reader.errorString())
                                         .arg(m_reader.lineNumber()));
-            if (token == QXmlStreamReader::DTD)
-                throw TarvolinError(
-                    QStringLiteral("The DOCX document contains a document type declaration."));
+            if (token == QXmlStreamReader::DTD && !entitiesAreEmpty(m_reader))
+                throw TarvolinError(QStringLiteral(
+                    "The DOCX document declares entities in a form that cannot be read."));
             if (token == QXmlStreamReader::StartElement && ++m_depth > maxElementDepth)
                 throw TarvolinError(QStringLiteral("The DOCX document is nested too deeply."));
             if (token == QXmlStreamReader::EndElement)
@@ -293,7 +295,8 @@ private:
                 bool ok = false;
                 const uint code = wordAttribute(m_reader, u"char").toUInt(&ok, 16);
                 if (ok && textVisible() && code > 0 && code <= 0xFFFF)
-                    grow(text, QString(QChar(char16_t(code))));
+                    grow(text, symbolFontText(QString(QChar(char16_t(code))),
+                                              wordAttribute(m_reader, u"font")));
                 skipElement();
                 return;
             }
@@ -444,6 +447,7 @@ private:
     }
 
     QXmlStreamReader m_reader;
+    DoctypeFilter m_doctype;
     DocxPackage::PartReader &m_input;
     DocxNumbering &m_numbering;
     const DecodeContext &m_context;
@@ -483,7 +487,15 @@ QString ConvertDocXToString(const QString &path, const DecodeContext &context)
 {
     if (!QFileInfo(path).isFile())
         return {};
-    const DocxPackage package(path);
+    std::unique_ptr<DocxPackage> opened;
+    try {
+        opened = std::make_unique<DocxPackage>(path);
+    } catch (const NotZipPackageError &) {
+        // An owner file "~$name.docx", an encrypted document or an old Word file
+        // under the new name: nothing a DOCX reader can load, and no error.
+        return {};
+    }
+    const DocxPackage &package = *opened;
     const QString mainPart = mainDocumentPart(package);
 
     // Damaged numbering or style definitions cost the list markers, not the text.

@@ -11,9 +11,10 @@
 // tables give their cells in reading order separated by CR LF (a merged cell
 // keeps its separators), fields give their displayed result, note marks and
 // pictures give nothing. Headers, footers, notes, comments and text boxes are
-// not part of the text.
+// not part of the text. Bullets and symbols in the Symbol and Wingdings fonts
+// give the characters they show; entity references give nothing.
 //
-// A path where no file exists gives the empty string. A file that is not a
-// readable DOCX package, or that unpacks to more than the limits allow,
-// throws TarvolinError.
+// A path where no file exists, or a file that is not a ZIP package at all,
+// gives the empty string. A package without a main document, a damaged one,
+// or one that unpacks to more than the limits allow throws TarvolinError.
 QString ConvertDocXToString(const QString &path, const DecodeContext &context = {});

@@ -1,7 +1,9 @@
 #include "docxnumbering.h"
 
 #include "common/tarvolinerror.h"
+#include "doctypefilter.h"
 #include "docxxml.h"
+#include "symbolfontchars.h"
 
 #include <QXmlStreamReader>
 
@@ -23,13 +25,22 @@ int clampedInt(QStringView text, int fallback, int low, int high)
 void checkToken(const QXmlStreamReader &reader, QXmlStreamReader::TokenType token, int depth,
                 const char *part)
 {
-    if (token == QXmlStreamReader::DTD)
-        throw TarvolinError(QStringLiteral("The DOCX part %1 contains a document type declaration.")
-                                .arg(QLatin1String(part)));
+    if (token == QXmlStreamReader::DTD && !entitiesAreEmpty(reader))
+        throw TarvolinError(
+            QStringLiteral("The DOCX part %1 declares entities in a form that cannot be read.")
+                .arg(QLatin1String(part)));
     if (depth > maxElementDepth)
         throw TarvolinError(
             QStringLiteral("The DOCX part %1 is nested too deeply.").arg(QLatin1String(part)));
-    Q_UNUSED(reader);
+}
+
+// The font of Latin text in a w:rFonts element, which a list marker uses.
+QString markerFont(const QXmlStreamReader &reader)
+{
+    for (QStringView attribute : {u"ascii", u"hAnsi", u"cs", u"eastAsia"})
+        if (const QStringView font = wordAttribute(reader, attribute); !font.isEmpty())
+            return font.toString();
+    return {};
 }
 
 void throwIfBroken(const QXmlStreamReader &reader, const char *part)
@@ -97,7 +108,7 @@ void DocxNumbering::load(const QByteArray &numberingXml, const QByteArray &style
 
 void DocxNumbering::loadNumbering(const QByteArray &xml)
 {
-    QXmlStreamReader reader(xml);
+    QXmlStreamReader reader(DoctypeFilter::filtered(xml));
     int depth = 0;
     Abstract *abstract = nullptr;
     Instance *instance = nullptr;
@@ -174,6 +185,8 @@ void DocxNumbering::loadNumbering(const QByteArray &xml)
                 level->legal = onOffValue(val, true);
             else if (name == u"lvlPicBulletId")
                 level->pictureBullet = true;
+            else if (name == u"rFonts")
+                level->font = markerFont(reader);
             else if (name == u"lvlRestart")
                 level->restart = clampedInt(val, -1, 0, levelCount);
             else if (name == u"pStyle")
@@ -185,7 +198,7 @@ void DocxNumbering::loadNumbering(const QByteArray &xml)
 
 void DocxNumbering::loadStyles(const QByteArray &xml)
 {
-    QXmlStreamReader reader(xml);
+    QXmlStreamReader reader(DoctypeFilter::filtered(xml));
     int depth = 0;
     Style *style = nullptr;
     while (!reader.atEnd()) {
@@ -303,7 +316,7 @@ QString DocxNumbering::nextMarker(const ParagraphNumbering &paragraph)
     if (shown.pictureBullet)
         return QStringLiteral("*");
     if (shown.format == u"bullet")
-        return shown.text;
+        return symbolFontText(shown.text, shown.font);
     QString marker;
     const QString &pattern = shown.text;
     for (qsizetype i = 0; i < pattern.size(); ++i) {

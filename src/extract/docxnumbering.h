@@ -43,6 +43,7 @@ private:
         bool hasText = false;
         bool legal = false;
         bool pictureBullet = false;
+        QString font;     // of the marker (w:rPr/w:rFonts)
         int restart = -1; // -1: restarted by any shallower level; 0: never
         QString styleId;
     };

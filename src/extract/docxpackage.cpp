@@ -1,6 +1,7 @@
 #include "docxpackage.h"
 
 #include "common/tarvolinerror.h"
+#include "doctypefilter.h"
 #include "docxxml.h"
 
 #include <QFile>
@@ -66,14 +67,9 @@ DocxPackage::DocxPackage(const QString &path)
     int code = 0;
     m_archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
     if (!m_archive) {
-        if (code == ZIP_ER_NOZIP) {
-            QFile file(path);
-            if (file.open(QIODevice::ReadOnly) && file.read(4) == QByteArray("\xD0\xCF\x11\xE0", 4))
-                throw TarvolinError(QStringLiteral(
-                    "The document is encrypted or in the old Word format, not a DOCX package."));
-            throw TarvolinError(
+        if (code == ZIP_ER_NOZIP)
+            throw NotZipPackageError(
                 QStringLiteral("The file is not a DOCX document (not a ZIP package)."));
-        }
         throw TarvolinError(
             QStringLiteral("Cannot open the DOCX package: %1").arg(zipErrorText(code)));
     }
@@ -155,11 +151,11 @@ QString DocxPackage::relationshipTarget(const QString &sourcePart, const QString
     } catch (const TarvolinError &) {
         return {}; // damaged: the caller falls back to the usual part names
     }
-    QXmlStreamReader reader(relationships);
+    QXmlStreamReader reader(DoctypeFilter::filtered(relationships));
     const QString wanted = u'/' + typeSuffix;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::DTD)
+        if (token == QXmlStreamReader::DTD && !docxxml::entitiesAreEmpty(reader))
             return {};
         if (token != QXmlStreamReader::StartElement || reader.name() != u"Relationship")
             continue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/tarvolinerror.h"
+
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -7,13 +9,21 @@
 struct zip;
 struct zip_file;
 
+// The file is not a ZIP package at all (as opposed to a damaged one).
+class NotZipPackageError : public TarvolinError
+{
+public:
+    using TarvolinError::TarvolinError;
+};
+
 // Read-only access to the parts of an Office Open XML package (a ZIP file).
 // Every read is bounded: a part that unpacks to more than the given limit is
 // an error, so a ZIP bomb costs at most that many bytes of work.
 class DocxPackage
 {
 public:
-    // Throws TarvolinError when path is not a readable ZIP package.
+    // Throws NotZipPackageError when path is not a ZIP package, TarvolinError
+    // when it is one that cannot be read.
     explicit DocxPackage(const QString &path);
     ~DocxPackage();
     DocxPackage(const DocxPackage &) = delete;

@@ -3,9 +3,9 @@
 #include <QStringView>
 #include <QXmlStreamReader>
 
-// Helpers shared by the readers of DOCX parts. Office packages never carry a
-// document type declaration; one is refused, so no entity of any kind (external
-// or internal) is ever expanded.
+// Helpers shared by the readers of DOCX parts. Every part goes through
+// DoctypeFilter on its way to the reader, so an entity never expands to any
+// text and nothing outside the package is ever read.
 
 namespace docxxml {
 
@@ -49,6 +49,17 @@ inline bool onOffValue(QStringView value, bool present)
     if (!present)
         return false;
     return value.isEmpty() || value == u"1" || value == u"true" || value == u"on";
+}
+
+// For the DTD token: true when no entity it declares can expand to any text
+// (a declaration that DoctypeFilter could not rewrite is refused by the caller).
+inline bool entitiesAreEmpty(const QXmlStreamReader &reader)
+{
+    for (const QXmlStreamEntityDeclaration &entity : reader.entityDeclarations())
+        if (!entity.value().isEmpty() || !entity.systemId().isEmpty() ||
+            !entity.publicId().isEmpty() || !entity.notationName().isEmpty())
+            return false;
+    return true;
 }
 
 // Element nesting that no real document reaches; deeper input is refused.

@@ -4,6 +4,7 @@
 #include "common/textencoding.h"
 #include "common/textfilereader.h"
 #include "common/utf8validator.h"
+#include "encodedwords.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <gmime/gmime.h>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -21,12 +21,6 @@ constexpr qsizetype textLimit = 64 * 1024 * 1024;    // characters of the whole 
 constexpr int nestingLimit = 64;
 
 const QString crlf = QStringLiteral("\r\n");
-
-void initGMime()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { g_mime_init(); });
-}
 
 // Releases a GObject reference at the end of a scope.
 template <typename T> struct Ref
@@ -46,15 +40,9 @@ template <typename T> struct Ref
 // bytes are valid UTF-8, else the ANSI code page.
 QString decodeCharset(const QByteArray &bytes, const char *charset)
 {
-    if (charset && *charset) {
-        QByteArray name(charset);
-        const char *canonical = g_mime_charset_iconv_name(charset);
-        QStringDecoder decoder(name.constData());
-        if (!decoder.isValid() && canonical)
-            decoder = QStringDecoder(canonical);
-        if (decoder.isValid())
-            return decoder.decode(bytes);
-    }
+    if (charset && *charset)
+        if (std::optional<QString> text = decodeInCharset(bytes, QByteArray(charset)))
+            return *text;
     if (isValidUtf8(bytes.constData(), std::size_t(bytes.size())))
         return QString::fromUtf8(bytes);
     return decodeText(bytes, TextEncoding::Ansi);
@@ -183,11 +171,13 @@ QString ConvertEmlToString(const QString &path, const DecodeContext &context)
         const int count = headers ? g_mime_header_list_get_count(headers) : 0;
         for (int i = 0; i < count; ++i) {
             GMimeHeader *header = g_mime_header_list_get_header_at(headers, i);
-            const char *value = g_mime_header_get_value(header);
+            // Encoded words are decoded here: GMime loses the words that follow
+            // a base64 word ending in "=" padding.
+            const char *raw = g_mime_header_get_raw_value(header);
             headerLines.emplace_back(g_mime_header_get_offset(header),
                                      QString::fromUtf8(g_mime_header_get_name(header)) +
                                          QStringLiteral(": ") +
-                                         QString::fromUtf8(value ? value : ""));
+                                         decodeHeaderValue(QByteArray(raw ? raw : "")));
         }
     }
     std::stable_sort(headerLines.begin(), headerLines.end(),

@@ -76,7 +76,9 @@ DecodeContext FileEvaluator::decodeContext() const
     DecodeContext context;
     context.stopRequested = m_stopRequested;
     context.pdfWay = m_options.current()->pdfWay;
-    context.reportFileError = m_reportError;
+    context.reportFileError = [this](const QString &message, const QString &path) {
+        m_reportError(message, path, FileErrorKind::DecoderReport);
+    };
     return context;
 }
 
@@ -91,9 +93,9 @@ bool FileEvaluator::evaluate(const QString &wanted, const QString &path, NativeF
             const QString text = findDecoder(*id)(path, decodeContext());
             return TextContains(text, wanted, caseSensitive);
         } catch (const TarvolinError &e) {
-            m_reportError(e.message(), path);
+            m_reportError(e.message(), path, FileErrorKind::Reading);
         } catch (const std::exception &e) {
-            m_reportError(QString::fromLocal8Bit(e.what()), path);
+            m_reportError(QString::fromLocal8Bit(e.what()), path, FileErrorKind::Reading);
         }
         return false;
     }
@@ -121,9 +123,9 @@ bool FileEvaluator::plainTextContains(const QString &wanted, const QString &path
             return query.searchFile(file, m_settings.ForcedEncoding, m_buffers);
         return query.searchFileDetected(file, m_buffers);
     } catch (const TarvolinError &e) {
-        m_reportError(e.message(), path);
+        m_reportError(e.message(), path, FileErrorKind::Reading);
     } catch (const std::exception &e) {
-        m_reportError(QString::fromLocal8Bit(e.what()), path);
+        m_reportError(QString::fromLocal8Bit(e.what()), path, FileErrorKind::Reading);
     }
     return false;
 }

@@ -6,6 +6,7 @@
 #include "plaintextsearch.h"
 #include "publishedoptions.h"
 #include "runsettings.h"
+#include "searchhost.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,7 +20,8 @@
 class FileEvaluator
 {
 public:
-    using ErrorReporter = std::function<void(const QString &message, const QString &path)>;
+    using ErrorReporter =
+        std::function<void(const QString &message, const QString &path, FileErrorKind kind)>;
 
     // reportError is called for every file that cannot be read or decoded; it
     // decides itself whether to show anything.

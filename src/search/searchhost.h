@@ -4,6 +4,13 @@
 
 #include <QString>
 
+// The two forms of the per-file error box.
+enum class FileErrorKind {
+    Reading,       // a file that cannot be read or decoded: "Error: " + message ...
+    DecoderReport, // what a decoder reports itself before it goes on with empty
+                   // text (a PDF that cannot be opened): the message alone ...
+};
+
 // How a run ended. Facts only: the front end words them.
 struct RunOutcome
 {
@@ -36,7 +43,7 @@ public:
     virtual void recordFound(TMyRecord &&record) = 0;
     // A file could not be read or decoded. Called only while errors are shown;
     // the worker waits until it returns.
-    virtual void fileError(const QString &message, const QString &path) = 0;
+    virtual void fileError(const QString &message, const QString &path, FileErrorKind kind) = 0;
     // The run is over; the last call of a run.
     virtual void runEnded(const RunOutcome &outcome) = 0;
 };

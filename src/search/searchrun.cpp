@@ -39,11 +39,12 @@ RunOutcome SearchRun::run(const QString &rootFolder)
     QElapsedTimer stopwatch;
     stopwatch.start();
     const PublishedOptions &options = *m_options;
-    FileEvaluator evaluator(m_settings, options, &m_stopRequested,
-                            [this, &options](const QString &message, const QString &path) {
-                                if (options.current()->ShowErrorsFlag)
-                                    m_host.fileError(message, path);
-                            });
+    FileEvaluator evaluator(
+        m_settings, options, &m_stopRequested,
+        [this, &options](const QString &message, const QString &path, FileErrorKind kind) {
+            if (options.current()->ShowErrorsFlag)
+                m_host.fileError(message, path, kind);
+        });
     DirectoryWalker walker(m_host, evaluator, options, m_stopRequested);
     RunOutcome outcome;
     try {

@@ -3,6 +3,7 @@
 #include "app/runchoices.h"
 #include "app/searchrequest.h"
 #include "search/runsettings.h"
+#include "search/searchhost.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -124,7 +125,7 @@ private:
 
     // A search run
     void deliverRecords(std::vector<TMyRecord> &&records, const QString &progress);
-    void showFileError(const QString &message, const QString &path);
+    void showFileError(const QString &message, const QString &path, FileErrorKind kind);
     void runEnded(const RunOutcome &outcome);
     void IslemBitti(const QString &statusText);
     void setSearchControlsEnabled(bool enabled);

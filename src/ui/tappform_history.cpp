@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 
 #include <algorithm>
@@ -18,13 +19,16 @@ using namespace tappform;
 
 void TAppForm::BitBtn1Click()
 {
-    // Opens at the current folder, so that "Select" at once keeps it.
     QFileDialog dialog(this, QStringLiteral("Select folder:"), m_request.folder);
     dialog.setObjectName(QStringLiteral("FolderBrowser"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Select"));
+    // The current folder is the initial name too, so that "Select" at once
+    // keeps it; Qt shows it chosen in its parent folder.
+    if (QFileInfo(m_request.folder).isDir())
+        dialog.selectFile(m_request.folder);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QStringList chosen = dialog.selectedFiles();

@@ -91,8 +91,8 @@ void TAppForm::Button1Click()
     handlers.deliver = [this](std::vector<TMyRecord> &&records, const QString &progress) {
         deliverRecords(std::move(records), progress);
     };
-    handlers.fileError = [this](const QString &message, const QString &path) {
-        showFileError(message, path);
+    handlers.fileError = [this](const QString &message, const QString &path, FileErrorKind kind) {
+        showFileError(message, path, kind);
     };
     handlers.ended = [this](const RunOutcome &outcome) { runEnded(outcome); };
     m_host = std::make_unique<WindowSearchHost>(std::move(handlers));
@@ -107,9 +107,9 @@ void TAppForm::deliverRecords(std::vector<TMyRecord> &&records, const QString &p
         m_statusPanel1->setText(progress);
 }
 
-void TAppForm::showFileError(const QString &message, const QString &path)
+void TAppForm::showFileError(const QString &message, const QString &path, FileErrorKind kind)
 {
-    showErrorBox(this, fileErrorText(message, path));
+    showErrorBox(this, fileErrorText(message, path, kind));
 }
 
 void TAppForm::runEnded(const RunOutcome &outcome)

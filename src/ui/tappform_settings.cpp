@@ -275,8 +275,14 @@ void TAppForm::restoreSettings()
         }
     }
 
-    // "SearchText" OFF hides its row; "IgnoreText" and "IgnoreSize" ON show theirs.
-    restoreSwitch(QStringLiteral("SearchText"), m_searchText1);
+    // "SearchText" OFF only hides its row: the search text stays, to be
+    // restored below. "IgnoreText" and "IgnoreSize" ON act as a click on the
+    // item (showing the row); OFF only clears the check mark.
+    if (m_settings.value(QStringLiteral("SearchText")) == QLatin1String("OFF")) {
+        const QSignalBlocker quiet(m_searchText1);
+        m_searchText1->setChecked(false);
+        m_panelFindText->setVisible(false);
+    }
     restoreSwitch(QStringLiteral("IgnoreText"), m_ignoreText1);
     restoreSwitch(QStringLiteral("IgnoreSize"), m_ignoreLargeFiles1);
     if (const auto way = pdfWayFromSetting(m_settings.value(QStringLiteral("PdfProcessing"), {})))
@@ -325,13 +331,12 @@ void TAppForm::restoreSettings()
     const QString filter = m_settings.text(QStringLiteral("Filename"));
     if (!filter.isEmpty())
         m_editFile->setText(filter);
-    // A text is restored only into a row that is shown: a hidden box would
-    // still take part in the search without the user seeing it.
+    // Also into a hidden row: the texts come back as the last session left them.
     const QString search = m_settings.text(QStringLiteral("Search"));
-    if (!search.isEmpty() && m_searchText1->isChecked())
+    if (!search.isEmpty())
         setCrlfText(m_editText, search);
     const QString ignore = m_settings.text(QStringLiteral("Ignore"));
-    if (!ignore.isEmpty() && m_ignoreText1->isChecked())
+    if (!ignore.isEmpty())
         setCrlfText(m_editIgnore, ignore);
     m_restoringSettings = false;
 }

@@ -51,17 +51,17 @@ void WindowSearchHost::recordFound(TMyRecord &&record)
     wake();
 }
 
-void WindowSearchHost::fileError(const QString &message, const QString &path)
+void WindowSearchHost::fileError(const QString &message, const QString &path, FileErrorKind kind)
 {
     if (m_detached.load())
         return;
     QMetaObject::invokeMethod(
         this,
-        [this, &message, &path] {
+        [this, &message, &path, kind] {
             if (m_detached.load())
                 return;
             flush(); // the list shows what was found before the box opens
-            m_handlers.fileError(message, path);
+            m_handlers.fileError(message, path, kind);
         },
         Qt::BlockingQueuedConnection);
 }

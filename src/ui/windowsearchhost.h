@@ -31,7 +31,8 @@ public:
         // A batch of records (possibly empty) and the newest progress text
         // (null when there is none since the last batch).
         std::function<void(std::vector<TMyRecord> &&, const QString &)> deliver;
-        std::function<void(const QString &message, const QString &path)> fileError;
+        std::function<void(const QString &message, const QString &path, FileErrorKind kind)>
+            fileError;
         std::function<void(const RunOutcome &)> ended;
     };
 
@@ -41,7 +42,7 @@ public:
     void searchingFile(const QString &path) override;
     void interrupted() override;
     void recordFound(TMyRecord &&record) override;
-    void fileError(const QString &message, const QString &path) override;
+    void fileError(const QString &message, const QString &path, FileErrorKind kind) override;
     void runEnded(const RunOutcome &outcome) override;
 
     // Window thread: hands over what has been collected.

@@ -35,9 +35,9 @@ public:
         if (onRecord)
             onRecord(records.back());
     }
-    void fileError(const QString &message, const QString &path) override
+    void fileError(const QString &message, const QString &path, FileErrorKind kind) override
     {
-        errors.append(fileErrorText(message, path));
+        errors.append(fileErrorText(message, path, kind));
     }
     void runEnded(const RunOutcome &o) override
     {
