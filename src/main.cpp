@@ -1,6 +1,6 @@
 #include "app/settingsfolder.h"
 #include "app/settingsstore.h"
-#include "extract/outlookdecoder.h"
+#include "app/runchoices.h"
 #include "ui/applicationsetup.h"
 #include "ui/tappform.h"
 
@@ -20,7 +20,7 @@ int main(int argc, char *argv[])
     environment.settingsFolder = settingsFolder;
     environment.arguments = QApplication::arguments().mid(1);
     environment.workingFolder = QDir::currentPath();
-    environment.office.isOutlookInstalled = IsOutlookInstalled;
+    environment.office = installedOfficePrograms();
     environment.restart = [] {
         QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
     };

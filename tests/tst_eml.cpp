@@ -142,7 +142,7 @@ void TestEml::encodedWords_data()
         QStringLiteral("\u00E4\u041F\u0440\u0438\u0432\u0435\u0442"));
     row("charset alias", "=?latin1?Q?=FC?=", QStringLiteral("\u00FC"));
     row("language suffix", "=?UTF-8*en?Q?hi?=", QStringLiteral("hi"));
-    row("empty word", "x =?UTF-8?Q??= y", QStringLiteral("x  y"));
+    row("empty word", "x =?UTF-8?Q?\?= y", QStringLiteral("x  y"));
     row("unknown charset stays",
         "=?x-no-such-charset?Q?abc?=", QStringLiteral("=?x-no-such-charset?Q?abc?="));
     row("unknown encoding stays", "=?UTF-8?X?abc?=", QStringLiteral("=?UTF-8?X?abc?="));

@@ -10,6 +10,7 @@
 #include "extract/outlookdecoder.h"
 #include "extract/outlookitems.h"
 #include "extract/pstdecoder.h"
+#include "app/searchrequest.h"
 #include "search/searchrun.h"
 #include "support/recordinghost.h"
 #include "support/tempfiles.h"
@@ -171,15 +172,6 @@ Streamed streamAll(OutlookFolder &top, int stopAfter = -1, const DecodeContext &
     return s;
 }
 
-OptionSnapshot searchingFor(const QString &text)
-{
-    OptionSnapshot o;
-    o.EditFileText = QStringLiteral("*");
-    o.CheckBoxIncludeSubfolders = true;
-    o.EditText = text;
-    o.EditTextLinesCount = 1;
-    return o;
-}
 
 } // namespace
 
@@ -645,12 +637,12 @@ void TestOutlook::searchRunReportsBrokenDataFileAndGoesOn()
               sampleBytes(QStringLiteral("simple-table.doc")));
 
     RecordingHost host;
-    host.options = searchingFor(QStringLiteral("information"));
-    auto live = std::make_shared<LiveOptions>();
-    live->ShowErrorsFlag = true;
-    RunSettings settings;
-    settings.switches.UseOutlook = true;
-    SearchRun run(host, settings, live);
+    SearchRequest request;
+    request.EditText = QStringLiteral("information");
+    request.ShowErrorsFlag = true;
+    request.decoders.set(DecoderId::OutlookAutomation);
+    SearchRun run(host, request.runSettings(installedOfficePrograms()),
+                  std::make_shared<PublishedOptions>(request.liveOptions()));
     const RunOutcome outcome = run.run(dir.path());
 
     QCOMPARE(outcome.kind, RunOutcome::Finished);

@@ -1,5 +1,7 @@
 // A whole run: the walk, the per-file decision, records, stop and errors.
 
+#include "app/runtexts.h"
+#include "app/searchrequest.h"
 #include "common/localeformats.h"
 #include "search/searchrun.h"
 #include "support/recordinghost.h"
@@ -16,29 +18,31 @@
 
 namespace {
 
-OptionSnapshot defaults()
+// A fresh window's options, with errors shown.
+SearchRequest defaults()
 {
-    OptionSnapshot o;
-    o.EditFileText = QStringLiteral("*");
-    o.CheckBoxIncludeSubfolders = true;
-    return o;
+    SearchRequest r;
+    r.ShowErrorsFlag = true;
+    return r;
 }
 
 // The defaults with a one-line search text.
-OptionSnapshot searchingFor(const QString &text)
+SearchRequest searchingFor(const QString &text)
 {
-    OptionSnapshot o = defaults();
-    o.EditText = text;
-    o.EditTextLinesCount = 1;
-    return o;
+    SearchRequest r = defaults();
+    r.EditText = text;
+    return r;
 }
 
-RunOutcome runSearch(RecordingHost &host, const QString &root, bool showErrors = true,
+std::shared_ptr<PublishedOptions> published(const SearchRequest &request)
+{
+    return std::make_shared<PublishedOptions>(request.liveOptions());
+}
+
+RunOutcome runSearch(RecordingHost &host, const QString &root, const SearchRequest &request,
                      RunSettings settings = {})
 {
-    auto live = std::make_shared<LiveOptions>();
-    live->ShowErrorsFlag = showErrors;
-    SearchRun run(host, settings, live);
+    SearchRun run(host, settings, published(request));
     return run.run(root);
 }
 
@@ -61,7 +65,8 @@ private Q_SLOTS:
     void decoderErrorsDoNotEndTheRun();
     void symlinkLoopAndSpecialFiles();
     void invalidMaskEndsRun();
-    void optionsReadPerFolder();
+    void optionsPublishedDuringRun_data();
+    void optionsPublishedDuringRun();
     void endTexts();
 
 private:
@@ -109,13 +114,12 @@ void TestSearchRun::decision()
     QFETCH(bool, missing);
     QFETCH(QStringList, listed);
     RecordingHost host;
-    host.options = defaults();
-    host.options.EditText = text;
-    host.options.EditTextLinesCount = editLineCount(text);
-    host.options.casesensitivetext = textCase;
-    host.options.EditIgnore = ignore;
-    host.options.ListFilesWhereTextIsMissing = missing;
-    const RunOutcome outcome = runSearch(host, m_dir.filePath(QStringLiteral("tree")));
+    SearchRequest request = defaults();
+    request.EditText = text;
+    request.casesensitivetext = textCase;
+    request.EditIgnore = ignore;
+    request.ListFilesWhereTextIsMissing = missing;
+    const RunOutcome outcome = runSearch(host, m_dir.filePath(QStringLiteral("tree")), request);
     QCOMPARE(outcome.kind, RunOutcome::Finished);
     QCOMPARE(host.names(), listed);
     QCOMPARE(host.endings, 1);
@@ -131,9 +135,9 @@ void TestSearchRun::subfoldersAndOrder()
     writeFile(dir, QStringLiteral("sub/deeper/deep.txt"), "x");
     writeFile(dir, QStringLiteral("sub/deeper/skip.doc"), "x");
     RecordingHost host;
-    host.options = defaults();
-    host.options.EditFileText = QStringLiteral("*.txt");
-    runSearch(host, dir.path() + u'/');  // a trailing separator is dropped
+    SearchRequest request = defaults();
+    request.EditFileText = QStringLiteral("*.txt");
+    runSearch(host, dir.path() + u'/', request); // a trailing separator is dropped
     QCOMPARE(host.names(), (QStringList{"deep.txt", "inner.txt", "top.txt"}));
     for (const TMyRecord &r : host.records)
         QVERIFY2(!r.FFullName.contains(QStringLiteral("//")), qPrintable(r.FFullName));
@@ -141,9 +145,9 @@ void TestSearchRun::subfoldersAndOrder()
     QCOMPARE(host.folders.first(), dir.path());
 
     RecordingHost flat;
-    flat.options = defaults();
-    flat.options.CheckBoxIncludeSubfolders = false;
-    runSearch(flat, dir.path());
+    SearchRequest flatRequest = defaults();
+    flatRequest.CheckBoxIncludeSubfolders = false;
+    runSearch(flat, dir.path(), flatRequest);
     QCOMPARE(flat.names(), QStringList{"top.txt"});
     QCOMPARE(flat.folders.size(), 1);
 }
@@ -156,12 +160,11 @@ void TestSearchRun::namesOnlyKeepsWalkOrder()
     for (int i = 0; i < 700; ++i)
         writeFile(dir, QStringLiteral("d%1/e%2/f%3.txt").arg(i % 7).arg(i % 3).arg(i), "x");
     RecordingHost namesOnly;
-    namesOnly.options = defaults();
-    runSearch(namesOnly, dir.path());
+    runSearch(namesOnly, dir.path(), defaults());
     RecordingHost oneByOne;
-    oneByOne.options = defaults();
-    oneByOne.options.EditIgnore = QStringLiteral("not in any file");  // files are read
-    runSearch(oneByOne, dir.path());
+    SearchRequest reading = defaults();
+    reading.EditIgnore = QStringLiteral("not in any file"); // files are read
+    runSearch(oneByOne, dir.path(), reading);
     QCOMPARE(namesOnly.records.size(), std::size_t(700));
     QCOMPARE(namesOnly.records.size(), oneByOne.records.size());
     for (std::size_t i = 0; i < namesOnly.records.size(); ++i) {
@@ -182,9 +185,9 @@ void TestSearchRun::sizeLimit()
           std::pair{QStringLiteral("1000 "), QStringList{"exact.txt", "over.txt"}},
           std::pair{QStringLiteral("-5"), QStringList{"exact.txt", "over.txt"}}}) {
         RecordingHost host;
-        host.options = defaults();
-        host.options.EditIgnoreSize = limit;
-        runSearch(host, dir.path());
+        SearchRequest request = defaults();
+        request.EditIgnoreSize = limit;
+        runSearch(host, dir.path(), request);
         QCOMPARE(host.names(), names);
     }
 }
@@ -199,8 +202,7 @@ void TestSearchRun::recordFields()
     QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
     file.close();
     RecordingHost host;
-    host.options = defaults();
-    runSearch(host, dir.path());
+    runSearch(host, dir.path(), defaults());
     QCOMPARE(host.records.size(), std::size_t(1));
     const TMyRecord &r = host.records.front();
     QCOMPARE(r.FName, QStringLiteral("rec.txt"));
@@ -224,23 +226,15 @@ void TestSearchRun::stop()
         writeFile(dir, QStringLiteral("f%1/g.txt").arg(i), "x");
     // STOP while the third folder starts: the walk sees it before that
     // folder's first entry; the file of the second folder was found.
-    struct StopAtThirdFolder : RecordingHost
-    {
-        SearchRun *run = nullptr;
-        void fillOptionSnapshot(OptionSnapshot &snapshot) override
-        {
-            RecordingHost::fillOptionSnapshot(snapshot);
-            if (folders.size() == 3)
-                run->requestStop();
-        }
-    } host;
-    host.options = defaults();
-    auto live = std::make_shared<LiveOptions>();
-    SearchRun run(host, {}, live);
-    host.run = &run;
+    RecordingHost host;
+    const auto options = published(defaults());
+    SearchRun run(host, {}, options);
+    host.onFolder = [&](const QString &) {
+        if (host.folders.size() == 3)
+            run.requestStop();
+    };
     const RunOutcome outcome = run.run(dir.path());
     QCOMPARE(outcome.kind, RunOutcome::Interrupted);
-    QCOMPARE(outcome.statusText, QStringLiteral("Interrupted by user"));
     QCOMPARE(host.records.size(), std::size_t(1));  // found records are kept
     QVERIFY(host.interruptions >= 1);
     QCOMPARE(host.endings, 1);
@@ -252,23 +246,22 @@ void TestSearchRun::stop()
     struct StoppingHost : RecordingHost
     {
         SearchRun *run = nullptr;
-        void searchingFile(const QString &statusText) override
+        void searchingFile(const QString &path) override
         {
-            RecordingHost::searchingFile(statusText);
+            RecordingHost::searchingFile(path);
             run->requestStop();
         }
     } midFile;
-    midFile.options = searchingFor(QStringLiteral("needle"));
-    midFile.options.ListFilesWhereTextIsMissing = true;
-    SearchRun stopped(midFile, {}, live);
+    SearchRequest missing = searchingFor(QStringLiteral("needle"));
+    missing.ListFilesWhereTextIsMissing = true;
+    SearchRun stopped(midFile, {}, published(missing));
     midFile.run = &stopped;
     QCOMPARE(stopped.run(bigDir.path()).kind, RunOutcome::Interrupted);
     QVERIFY(midFile.records.empty());
 
     // On the worker thread, a stop from outside ends the run as well.
     RecordingHost threaded;
-    threaded.options = defaults();
-    SearchRun second(threaded, {}, live);
+    SearchRun second(threaded, {}, options);
     second.requestStop();
     second.start(dir.path());  // start() clears an earlier request
     second.wait();
@@ -284,9 +277,10 @@ void TestSearchRun::unreadableFiles()
     QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), dangling));
     for (bool showErrors : {true, false}) {
         RecordingHost host;
-        host.options = searchingFor(QStringLiteral("needle"));
-        host.options.ListFilesWhereTextIsMissing = true;
-        const RunOutcome outcome = runSearch(host, dir.path(), showErrors);
+        SearchRequest request = searchingFor(QStringLiteral("needle"));
+        request.ListFilesWhereTextIsMissing = true;
+        request.ShowErrorsFlag = showErrors;
+        const RunOutcome outcome = runSearch(host, dir.path(), request);
         QCOMPARE(outcome.kind, RunOutcome::Finished);
         // A file that cannot be opened lacks the text: listed in the missing mode.
         QCOMPARE(host.names(), QStringList{"gone.txt"});
@@ -326,8 +320,7 @@ void TestSearchRun::decoderErrorsDoNotEndTheRun()
     const QString path = writeFile(dir, QStringLiteral("a/") + name, bytes);
     writeFile(dir, QStringLiteral("b/plain.txt"), "word");
     RecordingHost host;
-    host.options = searchingFor(QStringLiteral("word"));
-    const RunOutcome outcome = runSearch(host, dir.path());
+    const RunOutcome outcome = runSearch(host, dir.path(), searchingFor(QStringLiteral("word")));
     QCOMPARE(outcome.kind, RunOutcome::Finished);
     QCOMPARE(host.names(), QStringList{"plain.txt"});
     QCOMPARE(host.errors, error.isEmpty() ? QStringList() : QStringList{error.arg(path)});
@@ -341,8 +334,7 @@ void TestSearchRun::symlinkLoopAndSpecialFiles()
     QVERIFY(QFile::link(dir.filePath(QStringLiteral("a")), dir.filePath(QStringLiteral("alias"))));  // a sibling
     QCOMPARE(mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.txt"))).constData(), 0600), 0);
     RecordingHost host;
-    host.options = searchingFor(QStringLiteral("x"));
-    const RunOutcome outcome = runSearch(host, dir.path());
+    const RunOutcome outcome = runSearch(host, dir.path(), searchingFor(QStringLiteral("x")));
     QCOMPARE(outcome.kind, RunOutcome::Finished);
     // a/file.txt directly and through "alias"; "a/back" leads into the path and is skipped.
     QCOMPARE(host.names(), (QStringList{"file.txt", "file.txt"}));
@@ -353,32 +345,66 @@ void TestSearchRun::invalidMaskEndsRun()
     QCOMPARE(filterProblem(QStringLiteral("[abc"), false), QStringLiteral("'[abc' is an invalid mask at (5)"));
     QCOMPARE(filterProblem(QStringLiteral("[abc"), true), QString());
     RecordingHost host;
-    host.options = defaults();
-    host.options.EditFileText = QStringLiteral("*.txt [abc");
-    const RunOutcome outcome = runSearch(host, m_dir.filePath(QStringLiteral("tree")));
+    SearchRequest request = defaults();
+    request.EditFileText = QStringLiteral("*.txt [abc");
+    QCOMPARE(request.problem(), QStringLiteral("'[abc' is an invalid mask at (5)"));
+    // A run that is given it all the same ends at its first folder.
+    const RunOutcome outcome = runSearch(host, m_dir.filePath(QStringLiteral("tree")), request);
     QCOMPARE(outcome.kind, RunOutcome::Failed);
     QCOMPARE(outcome.errorMessage, QStringLiteral("'[abc' is an invalid mask at (5)"));
     QVERIFY(host.records.empty());
 }
 
-void TestSearchRun::optionsReadPerFolder()
+void TestSearchRun::optionsPublishedDuringRun_data()
 {
-    // Each folder takes its own snapshot: a change applies from the next folder on.
+    // A chain of folders, each with one file: the root, d1, d2, d3. The change
+    // is published while folder number atFolder (1 = the root) starts.
+    QTest::addColumn<int>("atFolder");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("found");
+    QTest::addColumn<int>("foldersEntered");
+    QTest::newRow("filter, at the root") << 1 << "filter" << QStringList{"f.txt"} << 4;
+    // The root keeps its own older options after d1's subtree, whatever the
+    // order of its entries.
+    QTest::newRow("filter, at d1") << 2 << "filter" << QStringList{"d1/f.txt", "f.txt"} << 4;
+    QTest::newRow("search text, at d2")
+        << 3 << "text" << QStringList{"d1/d2/f.txt", "d1/f.txt", "f.txt"} << 4;
+    // d1 still descends into d2, which no longer descends into d3.
+    QTest::newRow("subfolders, at d1")
+        << 2 << "subfolders" << QStringList{"d1/d2/f.txt", "d1/f.txt", "f.txt"} << 3;
+}
+
+void TestSearchRun::optionsPublishedDuringRun()
+{
+    QFETCH(int, atFolder);
+    QFETCH(QString, change);
+    QFETCH(QStringList, found);
+    QFETCH(int, foldersEntered);
     QTemporaryDir dir;
-    writeFile(dir, QStringLiteral("one.txt"), "x");
-    writeFile(dir, QStringLiteral("sub/two.txt"), "x");
-    struct ChangingHost : RecordingHost
-    {
-        void fillOptionSnapshot(OptionSnapshot &snapshot) override
-        {
-            RecordingHost::fillOptionSnapshot(snapshot);
-            if (folders.size() > 1)
-                snapshot.EditFileText = QStringLiteral("none*");
-        }
-    } host;
-    host.options = defaults();
-    runSearch(host, dir.path());
-    QCOMPARE(host.names(), QStringList{"one.txt"});
+    for (const char *path : {"f.txt", "d1/f.txt", "d1/d2/f.txt", "d1/d2/d3/f.txt"})
+        writeFile(dir, QString::fromLatin1(path), "x");
+    SearchRequest request = defaults();
+    const auto options = published(request);
+    RecordingHost host;
+    host.onFolder = [&](const QString &) {
+        if (host.folders.size() != atFolder)
+            return;
+        if (change == QLatin1String("filter"))
+            request.EditFileText = QStringLiteral("none*");
+        else if (change == QLatin1String("text"))
+            request.EditText = QStringLiteral("absent");
+        else
+            request.CheckBoxIncludeSubfolders = false;
+        options->publish(request.liveOptions());
+    };
+    SearchRun run(host, {}, options);
+    QCOMPARE(run.run(dir.path()).kind, RunOutcome::Finished);
+    QStringList got;
+    for (const TMyRecord &r : host.records)
+        got.append(QDir(dir.path()).relativeFilePath(r.FFullName));
+    got.sort();
+    QCOMPARE(got, found);
+    QCOMPARE(host.folders.size(), foldersEntered);
 }
 
 void TestSearchRun::endTexts()
@@ -395,11 +421,15 @@ void TestSearchRun::endTexts()
     QVERIFY(localeformats::shortDateTimePattern(QLocale(QLocale::English, QLocale::UnitedStates))
                 .contains(QStringLiteral("yyyy")));
     RecordingHost host;
-    host.options = defaults();
-    const RunOutcome outcome = runSearch(host, m_dir.filePath(QStringLiteral("tree")));
+    const RunOutcome outcome = runSearch(host, m_dir.filePath(QStringLiteral("tree")), defaults());
+    QCOMPARE(outcome.kind, RunOutcome::Finished);
+    QVERIFY(outcome.elapsedSeconds > 0 && outcome.elapsedSeconds < 60);
     QVERIFY(QRegularExpression(QStringLiteral("^Finished \\(Elapsed Time: \\d+[.,]\\d{3} s\\)$"))
-                .match(outcome.statusText)
+                .match(finishedStatusText(outcome.elapsedSeconds))
                 .hasMatch());
+    QCOMPARE(interruptedStatusText(), QStringLiteral("Interrupted by user"));
+    QCOMPARE(searchingStatusText(QStringLiteral("/a/b.txt")),
+             QStringLiteral("Searching... (/a/b.txt)"));
 }
 
 QTEST_GUILESS_MAIN(TestSearchRun)

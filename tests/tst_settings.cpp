@@ -343,21 +343,23 @@ void TestSettings::decoderSwitches()
         checks += u'O';
         return officeInstalled;
     };
-    DecoderChoices choices{choicesOn, choicesOn, choicesOn, choicesOn,
-                           choicesOn, choicesOn, choicesOn};
+    DecoderSet choices;
+    for (const DecoderRow &row : decoderTable())
+        if (row.hasSwitch())
+            choices.set(row.id, choicesOn);
     const DecoderSwitches s = decoderSwitchesFor(choices, office);
     QCOMPARE(checks, expectedChecks);
-    QCOMPARE(s.WordAvailable, officeInstalled);
+    QCOMPARE(s.WordAvailable(), officeInstalled);
     const bool office_ = choicesOn && officeInstalled;
-    QCOMPARE(s.UseWordForDoc, office_);
-    QCOMPARE(s.UseExcel, office_);
-    QCOMPARE(s.UsePowerpoint, office_);
-    QCOMPARE(s.UseOutlook, office_);
-    QCOMPARE(s.UseEmlDecoder, choicesOn);
-    QCOMPARE(s.UseMboxDecoder, choicesOn);
-    QCOMPARE(s.UseRtfDecoder, choicesOn);
+    QCOMPARE(s.UseWordForDoc(), office_);
+    QCOMPARE(s.UseExcel(), office_);
+    QCOMPARE(s.UsePowerpoint(), office_);
+    QCOMPARE(s.UseOutlook(), office_);
+    QCOMPARE(s.UseEmlDecoder(), choicesOn);
+    QCOMPARE(s.UseMboxDecoder(), choicesOn);
+    QCOMPARE(s.UseRtfDecoder(), choicesOn);
     // Unset checks answer false.
-    QCOMPARE(decoderSwitchesFor(choices, OfficeRegistration{}).UseExcel, false);
+    QCOMPARE(decoderSwitchesFor(choices, OfficeRegistration{}).UseExcel(), false);
 }
 
 void TestSettings::choiceValues()

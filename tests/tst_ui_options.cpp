@@ -1,4 +1,5 @@
 #include "app/directoryhistory.h"
+#include "support/requestfields.h"
 #include "support/tempfiles.h"
 #include "ui/balloonhint.h"
 #include "uitestsupport.h"
@@ -73,17 +74,17 @@ QString describeRun(const LiveOptions &live, const RunSettings &run)
     const DecoderSwitches &s = run.switches;
     return QStringLiteral("errors=%1 docx=%2 pdf=%3 encoding=%4 word=%5 doc=%6 excel=%7 "
                           "powerpoint=%8 rtf=%9 outlook=%10 eml=%11 mbox=%12")
-        .arg(int(live.ShowErrorsFlag.load()))
-        .arg(docxSettingValue(live.DocxDecoder.load()), pdfWaySettingValue(live.pdfWay.load()),
+        .arg(int(live.ShowErrorsFlag))
+        .arg(docxSettingValue(live.DocxDecoder), pdfWaySettingValue(live.pdfWay),
              encodingSettingValue({run.AutoDetectEncoding, run.ForcedEncoding}))
-        .arg(int(s.WordAvailable))
-        .arg(int(s.UseWordForDoc))
-        .arg(int(s.UseExcel))
-        .arg(int(s.UsePowerpoint))
-        .arg(int(s.UseRtfDecoder))
-        .arg(int(s.UseOutlook))
-        .arg(int(s.UseEmlDecoder))
-        .arg(int(s.UseMboxDecoder));
+        .arg(int(s.WordAvailable()))
+        .arg(int(s.UseWordForDoc()))
+        .arg(int(s.UseExcel()))
+        .arg(int(s.UsePowerpoint()))
+        .arg(int(s.UseRtfDecoder()))
+        .arg(int(s.UseOutlook()))
+        .arg(int(s.UseEmlDecoder()))
+        .arg(int(s.UseMboxDecoder()));
 }
 
 } // namespace
@@ -100,6 +101,8 @@ private Q_SLOTS:
     void rowsKeepTheirOrder();
     void optionsReachTheRun_data();
     void optionsReachTheRun();
+    void controlsMakeTheRequest_data();
+    void controlsMakeTheRequest();
     void restartRestoresEveryOption();
     void caseBoxSetByCodeRewritesFilter_data();
     void caseBoxSetByCodeRewritesFilter();
@@ -199,7 +202,12 @@ void TestUiOptions::act(WindowFixture &w, const QString &object, const QString &
         QTest::keyClicks(line, typed);
     } else if (auto *text = qobject_cast<QPlainTextEdit *>(target)) {
         text->selectAll();
-        QTest::keyClicks(text, typed);
+        const QStringList lines = typed.split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(text, Qt::Key_Return);
+            QTest::keyClicks(text, lines[i]);
+        }
     } else {
         QFAIL(qPrintable(object));
     }
@@ -416,7 +424,56 @@ void TestUiOptions::optionsReachTheRun()
     w->form->KlasorDegisti(folder("tree"));
     w->form->Button1Click();
     QTRY_VERIFY(!w->form->isSearching());
-    QCOMPARE(describeRun(w->form->liveOptions(), w->form->lastRunSettings()), expected);
+    QCOMPARE(describeRun(*w->form->liveOptions(), w->form->lastRunSettings()), expected);
+}
+
+void TestUiOptions::controlsMakeTheRequest_data()
+{
+    QTest::addColumn<QStringList>("steps"); // "Object" (chosen, clicked) or "Object=typed"
+    QTest::addColumn<QStringList>(
+        "changed"); // request fields that differ from the designed window's
+    auto row = [](const char *name, QStringList steps, QStringList changed) {
+        QTest::newRow(name) << steps << changed;
+    };
+    row("designed", {}, {});
+    row("filter typed", {"EditFile=*.txt"}, {"EditFileText=*.txt"});
+    row("filter case rewrites it", {"EditFile=*.tx?", "CheckBoxFile"},
+        {"EditFileText=.tx", "casesensitivefile=1"});
+    row("filter case off again", {"CheckBoxFile", "CheckBoxFile"}, {});
+    row("search text of two lines", {"EditText=alpha\nbeta", "CheckBoxText"},
+        {"EditText=alpha\\r\\nbeta", "casesensitivetext=1"});
+    row("Search Text off empties it", {"EditText=alpha", "SearchText1"}, {});
+    row("ignore text", {"IgnoreText1", "EditIgnore=hay", "CheckBoxIgnore"},
+        {"EditIgnore=hay", "casesensitiveignore=1"});
+    row("size limit", {"IgnoreLargeFiles1", "EditIgnoreSize=1000"}, {"EditIgnoreSize=1000"});
+    row("size limit off empties it", {"IgnoreLargeFiles1", "IgnoreLargeFiles1"}, {});
+    row("subfolders and missing mode", {"CheckBox3", "ListfileswhereSearchTextismissing1"},
+        {"CheckBoxIncludeSubfolders=0", "ListFilesWhereTextIsMissing=1"});
+    row("existing mode again",
+        {"ListfileswhereSearchTextismissing1", "ListfileswhereSearchTextisexisting1"}, {});
+    row("decoder switches", {"DecodeRTFFiles1", "DecodeMBOXFiles1", "DecodeWordFilesDOC1"},
+        {"decoders=DecodeDOC,DecodeMBOX,DecodeRTF"});
+    row("choices", {"MicrosoftWord1", "PlainText1", "UTF81", "ShowErrors1"},
+        {"DocxDecoder=MicrosoftWord", "pdfWay=PlainText", "encoding=UTF8", "ShowErrorsFlag=1"});
+    row("view boxes are not part of it", {"CheckBox2", "CheckBox4", "CheckBox6"}, {});
+}
+
+void TestUiOptions::controlsMakeTheRequest()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, changed);
+    auto w = open();
+    const SearchRequest designed = w->form->request();
+    SearchRequest fresh;
+    fresh.folder = w->form->currentFolder();
+    QCOMPARE(requestFields(designed), requestFields(fresh));
+    for (const QString &step : steps) {
+        const qsizetype typed = step.indexOf(u'=');
+        act(*w, typed < 0 ? step : step.left(typed), typed < 0 ? QString() : step.mid(typed + 1));
+    }
+    QCOMPARE(requestChanges(designed, w->form->request()), changed);
+    // What the worker reads was published with the last change.
+    QVERIFY(*w->form->liveOptions() == w->form->request().liveOptions());
 }
 
 // Every option a user can set, as a list of "object: state" lines.
@@ -448,6 +505,7 @@ void TestUiOptions::restartRestoresEveryOption()
         QSKIP("no pdftotext on PATH");
     const QString data = folder("data");
     QStringList before;
+    SearchRequest requestBefore;
     {
         auto w = open();
         for (const char *item :
@@ -465,9 +523,13 @@ void TestUiOptions::restartRestoresEveryOption()
         act(*w, QStringLiteral("EditIgnoreSize"), QStringLiteral("12345"));
         w->form->KlasorDegisti(data + u'/');
         before = snapshot(*w);
+        requestBefore = w->form->request();
     }
     auto w = open();
     QStringList after = snapshot(*w);
+    // The restored controls make the same request, the mode aside.
+    QCOMPARE(requestChanges(requestBefore, w->form->request()),
+             QStringList{"ListFilesWhereTextIsMissing=0"});
     // The existing/missing choice is not kept: it starts at "existing".
     const QStringList modeBefore = {QStringLiteral("ListfileswhereSearchTextisexisting1: "),
                                     QStringLiteral("ListfileswhereSearchTextismissing1: checked")};
@@ -481,9 +543,9 @@ void TestUiOptions::restartRestoresEveryOption()
     QVERIFY(before.contains(QStringLiteral("LabelDirectory: ") + data));
     QVERIFY(before.contains(QStringLiteral("EditIgnoreSize: 12345")));
     QVERIFY(before.contains(QStringLiteral("EditFile: Report")));
-    QCOMPARE(w->form->liveOptions().pdfWay.load(), PdfWay::Xpdf);
-    QCOMPARE(w->form->liveOptions().DocxDecoder.load(), DocxDecoderChoice::MicrosoftWord);
-    QVERIFY(w->form->liveOptions().ShowErrorsFlag.load());
+    QCOMPARE(w->form->liveOptions()->pdfWay, PdfWay::Xpdf);
+    QCOMPARE(w->form->liveOptions()->DocxDecoder, DocxDecoderChoice::MicrosoftWord);
+    QVERIFY(w->form->liveOptions()->ShowErrorsFlag);
 
     // The size limit survives the row being off across a restart.
     w->child<QAction>("IgnoreLargeFiles1")->trigger();

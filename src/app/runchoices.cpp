@@ -1,5 +1,7 @@
 #include "runchoices.h"
 
+#include "extract/outlookdecoder.h"
+
 #include <array>
 #include <utility>
 
@@ -51,23 +53,51 @@ std::optional<T> choiceOf(const std::array<std::pair<T, const char *>, N> &table
 
 } // namespace
 
-DecoderSwitches decoderSwitchesFor(const DecoderChoices &choices, const OfficeRegistration &office)
+const std::function<bool()> &OfficeRegistration::checkFor(OfficeProgram program) const
+{
+    static const std::function<bool()> none;
+    switch (program) {
+    case OfficeProgram::Word:
+        return isWordInstalled;
+    case OfficeProgram::Excel:
+        return isExcelInstalled;
+    case OfficeProgram::PowerPoint:
+        return isPowerPointInstalled;
+    case OfficeProgram::Outlook:
+        return isOutlookInstalled;
+    case OfficeProgram::None:
+        break;
+    }
+    return none;
+}
+
+OfficeRegistration installedOfficePrograms()
+{
+    OfficeRegistration office;
+    office.isOutlookInstalled = IsOutlookInstalled;
+    return office;
+}
+
+DecoderSwitches decoderSwitchesFor(const DecoderSet &wanted, const OfficeRegistration &office)
 {
     DecoderSwitches s;
-    s.WordAvailable = ask(office.isWordInstalled);
-    s.UseWordForDoc = choices.decodeDoc && s.WordAvailable;
-    s.UseEmlDecoder = choices.decodeEml;
-    s.UseMboxDecoder = choices.decodeMbox;
-    s.UseExcel = choices.decodeExcel;
-    s.UsePowerpoint = choices.decodePowerpoint;
-    s.UseOutlook = choices.decodeOutlook;
-    s.UseRtfDecoder = choices.decodeRtf;
-    if (s.UseExcel)
-        s.UseExcel = ask(office.isExcelInstalled);
-    if (s.UsePowerpoint)
-        s.UsePowerpoint = ask(office.isPowerPointInstalled);
-    if (s.UseOutlook)
-        s.UseOutlook = ask(office.isOutlookInstalled);
+    std::bitset<officeProgramCount> asked;
+    auto present = [&](OfficeProgram program) {
+        if (program == OfficeProgram::None)
+            return true;
+        const auto index = std::size_t(program);
+        if (!asked.test(index)) {
+            asked.set(index);
+            s.programs.set(index, ask(office.checkFor(program)));
+        }
+        return s.programs.test(index);
+    };
+    for (const DecoderRow &row : decoderTable()) {
+        if (row.gate != DecoderGate::Switch)
+            present(row.program);
+        else if (wanted.contains(row.id))
+            s.on.set(row.id, present(row.program));
+    }
     return s;
 }
 

@@ -1,38 +1,34 @@
 #pragma once
 
 #include "common/textencoding.h"
-#include "extract/decoder.h"
+#include "extract/decoderregistry.h"
+#include "extract/decoderset.h"
 #include "search/runsettings.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
 
-// The decoder items of the "Options" menu as the user left them.
-struct DecoderChoices
-{
-    bool decodeDoc = false;
-    bool decodeExcel = false;
-    bool decodePowerpoint = false;
-    bool decodeRtf = false;
-    bool decodeOutlook = false;
-    bool decodeEml = false;
-    bool decodeMbox = false;
-};
-
 // Whether the office programs behind the automation decoders are present. Each
-// check may be slow, so it is asked only when its decoder is wanted (Word's is
-// always asked). Unset checks answer false.
+// check may be slow, so it is asked only when a row that needs it may be used:
+// a switched row only while its switch is on, the other rows always (the DOCX
+// choice may change during a run). Unset checks answer false.
 struct OfficeRegistration
 {
     std::function<bool()> isWordInstalled;
     std::function<bool()> isExcelInstalled;
     std::function<bool()> isPowerPointInstalled;
     std::function<bool()> isOutlookInstalled;
+
+    const std::function<bool()> &checkFor(OfficeProgram program) const;
 };
 
-// The decoder switches of a run, fixed when it starts.
-DecoderSwitches decoderSwitchesFor(const DecoderChoices &choices, const OfficeRegistration &office);
+// The checks of this machine, as both front ends use them.
+OfficeRegistration installedOfficePrograms();
+
+// The decoder switches of a run, fixed when it starts, from the switches the
+// user turned on; each program is asked at most once, in table order.
+DecoderSwitches decoderSwitchesFor(const DecoderSet &wanted, const OfficeRegistration &office);
 
 // The "Text Encoding" choice: automatic detection or one forced encoding.
 struct EncodingChoice

@@ -1,27 +1,22 @@
 #include "clihost.h"
 
+#include "app/runtexts.h"
+
 #include <QFile>
 
 #include <unistd.h>
 
-CliHost::CliHost(const OptionSnapshot &options) : m_options(options), m_progress(isatty(STDERR_FILENO))
+CliHost::CliHost() : m_progress(isatty(STDERR_FILENO))
 {
     m_sinceProgress.start();
 }
 
-void CliHost::fillOptionSnapshot(OptionSnapshot &snapshot)
-{
-    const QString dirName = snapshot.dirName;
-    snapshot = m_options;
-    snapshot.dirName = dirName;
-}
-
-void CliHost::searchingFile(const QString &statusText)
+void CliHost::searchingFile(const QString &path)
 {
     if (!m_progress || m_sinceProgress.elapsed() < 100)
         return;
     m_sinceProgress.restart();
-    QString line = statusText;
+    QString line = searchingStatusText(path);
     if (line.size() > 78)
         line = QStringLiteral("...") + line.right(75);
     std::fprintf(stderr, "\r\033[K%s", line.toLocal8Bit().constData());

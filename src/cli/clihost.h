@@ -11,10 +11,9 @@
 class CliHost : public SearchHost
 {
 public:
-    explicit CliHost(const OptionSnapshot &options);
+    CliHost();
 
-    void fillOptionSnapshot(OptionSnapshot &snapshot) override;
-    void searchingFile(const QString &statusText) override;
+    void searchingFile(const QString &path) override;
     void recordFound(TMyRecord &&record) override;
     void fileError(const QString &message, const QString &path, FileErrorKind kind) override;
     void runEnded(const RunOutcome &outcome) override;
@@ -25,7 +24,6 @@ public:
 private:
     void clearProgress();
 
-    OptionSnapshot m_options;
     qint64 m_found = 0;
     RunOutcome m_outcome;
     bool m_progress;  // stderr is a terminal

@@ -1,6 +1,7 @@
 #include "clioptions.h"
 
 #include "common/textencoding.h"
+#include "extract/decoderregistry.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -16,7 +17,7 @@ QString joinLines(const QStringList &lines)
     return lines.join(QStringLiteral("\r\n"));
 }
 
-bool parseEncoding(const QString &name, RunSettings &settings)
+bool parseEncoding(const QString &name, EncodingChoice &choice)
 {
     static const struct
     {
@@ -27,41 +28,59 @@ bool parseEncoding(const QString &name, RunSettings &settings)
                  {"utf16le", TextEncoding::Utf16LE}, {"utf16be", TextEncoding::Utf16BE}};
     const QString n = name.toLower();
     if (n == QLatin1String("auto")) {
-        settings.AutoDetectEncoding = true;
+        choice = EncodingChoice{};
         return true;
     }
     for (const auto &row : table)
         if (n == QLatin1String(row.name)) {
-            settings.AutoDetectEncoding = false;
-            settings.ForcedEncoding = row.encoding;
+            choice = EncodingChoice{false, row.encoding};
             return true;
         }
     return false;
 }
 
-// "docx,rtf,eml,mbox" or "all". Without docx, DOCX files are left to the office
-// layer's Word decoder, and read as raw bytes where that is not available.
-bool parseDecoders(const QString &list, CliOptions &out)
+// The --decode names: those of the decoder table, in menu order.
+QStringList decoderNames()
 {
-    DecoderSwitches &s = out.settings.switches;
-    bool docx = false;
+    QStringList names;
+    for (const DecoderRow *row : decoderRowsInMenuOrder())
+        if (row->cliName)
+            names.append(QLatin1String(row->cliName));
+    return names;
+}
+
+// A comma-separated list of --decode names, "all" or "none". The switches
+// named are turned on; DOCX files go to the built-in decoder when its name is
+// in the list and are otherwise left to the office layer's Word decoder (and
+// read as raw bytes where that is not available).
+bool parseDecoders(const QString &list, SearchRequest &request)
+{
+    DecoderSet named;
     for (const QString &item : list.split(u',', Qt::SkipEmptyParts)) {
         const QString name = item.trimmed().toLower();
-        if (name == QLatin1String("all")) {
-            docx = s.UseRtfDecoder = s.UseEmlDecoder = s.UseMboxDecoder = true;
-        } else if (name == QLatin1String("docx")) {
-            docx = true;
-        } else if (name == QLatin1String("rtf")) {
-            s.UseRtfDecoder = true;
-        } else if (name == QLatin1String("eml")) {
-            s.UseEmlDecoder = true;
-        } else if (name == QLatin1String("mbox")) {
-            s.UseMboxDecoder = true;
-        } else if (name != QLatin1String("none")) {
-            return false;
+        if (name == QLatin1String("none"))
+            continue;
+        bool known = false;
+        for (const DecoderRow &row : decoderTable()) {
+            if (row.cliName &&
+                (name == QLatin1String("all") || name == QLatin1String(row.cliName))) {
+                named.set(row.id);
+                known = true;
+            }
         }
+        if (!known)
+            return false;
     }
-    out.docxDecoder = docx ? DocxDecoderChoice::BuiltinDecoder : DocxDecoderChoice::MicrosoftWord;
+    request.decoders = DecoderSet{};
+    request.DocxDecoder = DocxDecoderChoice::MicrosoftWord;
+    for (const DecoderRow &row : decoderTable()) {
+        if (!named.contains(row.id))
+            continue;
+        if (row.gate == DecoderGate::Switch)
+            request.decoders.set(row.id);
+        else if (row.gate == DecoderGate::DocxBuiltin)
+            request.DocxDecoder = DocxDecoderChoice::BuiltinDecoder;
+    }
     return true;
 }
 
@@ -111,9 +130,11 @@ bool parseCommandLine(const QStringList &arguments, CliOptions &out, QString &me
         QStringLiteral("The ANSI code page, e.g. 1252, 1251, windows-1250 (default: the one of "
                        "the locale's language)."),
         QStringLiteral("NAME"));
-    const QCommandLineOption decode(QStringLiteral("decode"),
-        QStringLiteral("Documents to decode, comma-separated: docx, rtf, eml, mbox, or all "
-                       "(default: docx). Other documents are searched in their raw bytes."),
+    const QCommandLineOption decode(
+        QStringLiteral("decode"),
+        QStringLiteral("Documents to decode, comma-separated: %1, or all "
+                       "(default: docx). Other documents are searched in their raw bytes.")
+            .arg(decoderNames().join(QStringLiteral(", "))),
         QStringLiteral("LIST"), QStringLiteral("docx"));
     const QCommandLineOption pdf(QStringLiteral("pdf"),
         QStringLiteral("How PDF files are read: pdfium (default, the page texts), xpdf (the "
@@ -154,25 +175,20 @@ bool parseCommandLine(const QStringList &arguments, CliOptions &out, QString &me
         message = QStringLiteral("Directory not found!\n") + positional.first();
         return false;
     }
-    out.folder = folder;
+    SearchRequest &r = out.request;
+    r.folder = folder;
+    r.casesensitivefile = parser.isSet(filterCase);
+    r.EditFileText = parser.value(filter);
+    r.EditText = joinLines(parser.values(text));
+    r.casesensitivetext = parser.isSet(textCase);
+    r.EditIgnore = joinLines(parser.values(ignore));
+    r.casesensitiveignore = parser.isSet(ignoreCase);
+    r.ListFilesWhereTextIsMissing = parser.isSet(missing);
+    r.EditIgnoreSize = parser.value(maxSize);
+    r.CheckBoxIncludeSubfolders = !parser.isSet(noSub);
+    r.ShowErrorsFlag = !parser.isSet(noErrors);
 
-    OptionSnapshot &o = out.options;
-    o.casesensitivefile = parser.isSet(filterCase);
-    o.EditFileText = parser.isSet(filter) ? parser.value(filter)
-                                          : (o.casesensitivefile ? QString() : QStringLiteral("*"));
-    if (o.EditFileText.isEmpty() && !o.casesensitivefile)
-        o.EditFileText = QStringLiteral("*");
-    o.EditText = joinLines(parser.values(text));
-    o.EditTextLinesCount = editLineCount(o.EditText);
-    o.casesensitivetext = parser.isSet(textCase);
-    o.EditIgnore = joinLines(parser.values(ignore));
-    o.casesensitiveignore = parser.isSet(ignoreCase);
-    o.ListFilesWhereTextIsMissing = parser.isSet(missing);
-    o.EditIgnoreSize = parser.value(maxSize);
-    o.CheckBoxIncludeSubfolders = !parser.isSet(noSub);
-    out.showErrors = !parser.isSet(noErrors);
-
-    if (!parseEncoding(parser.value(encoding), out.settings)) {
+    if (!parseEncoding(parser.value(encoding), r.encoding)) {
         message = QStringLiteral("Unknown encoding \"%1\" (see --help).").arg(parser.value(encoding));
         return false;
     }
@@ -180,21 +196,24 @@ bool parseCommandLine(const QStringList &arguments, CliOptions &out, QString &me
         message = QStringLiteral("Unknown code page \"%1\".").arg(parser.value(codePage));
         return false;
     }
-    if (!parseDecoders(parser.value(decode), out)) {
+    if (!parseDecoders(parser.value(decode), r)) {
         message = QStringLiteral("Unknown decoder list \"%1\" (see --help).").arg(parser.value(decode));
         return false;
     }
     const QString way = parser.value(pdf).toLower();
     if (way == QLatin1String("pdfium"))
-        out.pdfWay = PdfWay::PDFium;
+        r.pdfWay = PdfWay::PDFium;
     else if (way == QLatin1String("xpdf"))
-        out.pdfWay = PdfWay::Xpdf;
+        r.pdfWay = PdfWay::Xpdf;
     else if (way == QLatin1String("plain"))
-        out.pdfWay = PdfWay::PlainText;
+        r.pdfWay = PdfWay::PlainText;
     else {
         message = QStringLiteral("Unknown PDF way \"%1\" (see --help).").arg(parser.value(pdf));
         return false;
     }
+    message = r.problem();
+    if (!message.isEmpty())
+        return false;
     exitCode = 0;
     return true;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "search/optionsnapshot.h"
-#include "search/runsettings.h"
+#include "app/searchrequest.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,12 +8,7 @@
 // What the command line asks for.
 struct CliOptions
 {
-    QString folder;
-    OptionSnapshot options;  // the folder-independent fields
-    RunSettings settings;
-    bool showErrors = true;
-    DocxDecoderChoice docxDecoder = DocxDecoderChoice::BuiltinDecoder;
-    PdfWay pdfWay = PdfWay::PDFium;
+    SearchRequest request;
 };
 
 // Parses arguments (program name first). On success returns true; otherwise

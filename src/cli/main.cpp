@@ -22,19 +22,12 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "tarvolin-cli: %s\n", message.toLocal8Bit().constData());
         return exitCode;
     }
-    const QString problem = filterProblem(cli.options.EditFileText, cli.options.casesensitivefile);
-    if (!problem.isEmpty()) {
-        std::fprintf(stderr, "tarvolin-cli: %s\n", problem.toLocal8Bit().constData());
-        return 2;
-    }
-
-    auto live = std::make_shared<LiveOptions>();
-    live->ShowErrorsFlag = cli.showErrors;
-    live->DocxDecoder = cli.docxDecoder;
-    live->pdfWay = cli.pdfWay;
-    CliHost host(cli.options);
-    SearchRun run(host, cli.settings, live);
-    const RunOutcome outcome = run.run(cli.folder);
+    const SearchRequest &request = cli.request;
+    // Options never change during a command-line run: published once.
+    const auto options = std::make_shared<const PublishedOptions>(request.liveOptions());
+    CliHost host;
+    SearchRun run(host, request.runSettings(installedOfficePrograms()), options);
+    const RunOutcome outcome = run.run(request.folder);
     std::fflush(stdout);
     if (outcome.kind == RunOutcome::Failed) {
         std::fprintf(stderr, "tarvolin-cli: %s\n", outcome.errorMessage.toLocal8Bit().constData());

@@ -10,17 +10,21 @@
 // must survive hostile files: a broken, huge or endlessly nested document gives
 // an error or truncated text, never a crash, a hang or unbounded memory.
 
+// The rows of the decoder table (decoderregistry.h), in the order the
+// per-file evaluation tries them.
 enum class DecoderId {
-    WordAutomation,        // .docx (when chosen) and .doc through the office layer
-    DocxBuiltin,           // .docx
-    ExcelAutomation,       // .xlsx .xls
-    PowerPointAutomation,  // .pptx .ppt .pps .ppsx
-    OutlookAutomation,     // .pst .ost .msg .oft
+    DocxWordAutomation,   // .docx when "Microsoft Word" is the DOCX choice
+    DocxBuiltin,          // .docx when "Built-in Decoder" is the DOCX choice
+    DocWordAutomation,    // .doc
+    ExcelAutomation,      // .xlsx .xls
+    PowerPointAutomation, // .pptx .ppt .pps .ppsx
+    OutlookAutomation,    // .pst .ost .msg .oft
     Eml,
     Mbox,
     Rtf,
     Pdf,
 };
+inline constexpr int decoderCount = int(DecoderId::Pdf) + 1;
 
 // How PDF files are read ("Decode PDF Files").
 enum class PdfWay { PlainText, PDFium, Xpdf };
@@ -43,6 +47,3 @@ struct DecodeContext
 };
 
 using DecoderFunction = std::function<QString(const QString &path, const DecodeContext &context)>;
-
-// The decoder for id, or an empty function when this build has none.
-DecoderFunction findDecoder(DecoderId id);

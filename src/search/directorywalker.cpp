@@ -2,7 +2,6 @@
 
 #include "common/paths.h"
 #include "common/runstopped.h"
-#include "sizelimit.h"
 
 #include <QFile>
 
@@ -53,15 +52,10 @@ EntryKind kindOf(unsigned char type, NativeFile file)
 
 }  // namespace
 
-QString fileErrorText(const QString &message, const QString &path, FileErrorKind kind)
-{
-    const QString prefix = kind == FileErrorKind::Reading ? QStringLiteral("Error: ") : QString();
-    return prefix + message + QStringLiteral("\r\r") + QStringLiteral("Filename: ") + path;
-}
-
 DirectoryWalker::DirectoryWalker(SearchHost &host, FileEvaluator &evaluator,
+                                 const PublishedOptions &options,
                                  const std::atomic<bool> &stopRequested)
-    : m_host(host), m_evaluator(evaluator), m_stopRequested(stopRequested)
+    : m_host(host), m_evaluator(evaluator), m_options(options), m_stopRequested(stopRequested)
 {
 }
 
@@ -94,12 +88,11 @@ std::shared_ptr<const FileNameFilter> DirectoryWalker::filterFor(const OptionSna
 
 void DirectoryWalker::walk(const QString &folder, int parentFd, const char *nativeName)
 {
-    OptionSnapshot options;
-    options.dirName = folder;
-    m_host.fillOptionSnapshot(options);
-    options.EditText = trimOneLineBreak(options.EditText);
-    options.EditIgnore = trimOneLineBreak(options.EditIgnore);
-    options.EditIgnoreSizeInt64 = parseSizeLimit(options.EditIgnoreSize);
+    // The folder keeps the options it starts with; a change published while it
+    // is listed applies from the next folder entered.
+    const std::shared_ptr<const LiveOptions> live = m_options.current();
+    const OptionSnapshot &options = live->folder;
+    m_host.folderEntered(folder);
     // Checks every mask of the filter before the folder's first name.
     const std::shared_ptr<const FileNameFilter> filterHolder = filterFor(options);
     const FileNameFilter &filter = *filterHolder;
@@ -177,7 +170,7 @@ void DirectoryWalker::walk(const QString &folder, int parentFd, const char *nati
             name = QFile::decodeName(rawName);
         const QString fullName = folderWithSeparator + name;
         if (searchesText)
-            m_host.searchingFile(QStringLiteral("Searching... (") + fullName + u')');
+            m_host.searchingFile(fullName);
         bool listed = false;
         try {
             listed = m_evaluator.isListed(options, fullName, file);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "fileevaluator.h"
 #include "common/localeformats.h"
+#include "fileevaluator.h"
 #include "filemasks.h"
+#include "publishedoptions.h"
 #include "recordfiller.h"
 #include "searchhost.h"
 
@@ -13,15 +14,16 @@
 #include <sys/types.h>
 #include <vector>
 
-// The recursive walk of a run: each folder takes a fresh option snapshot from
-// the host, lists its entries in the order the file system returns them, walks
+// The recursive walk of a run: each folder takes the newest published options,
+// lists its entries in the order the file system returns them, walks
 // sub-folders as they come, and lets every file pass the name filter, the size
 // limit and the per-file decision. Symlinked folders are walked, except one
 // that leads back to a folder already on the current path.
 class DirectoryWalker
 {
 public:
-    DirectoryWalker(SearchHost &host, FileEvaluator &evaluator, const std::atomic<bool> &stopRequested);
+    DirectoryWalker(SearchHost &host, FileEvaluator &evaluator, const PublishedOptions &options,
+                    const std::atomic<bool> &stopRequested);
 
     // Throws TarvolinError when a filename mask of a folder's options is invalid.
     void AddAllFilesInDir(const QString &folder);
@@ -38,6 +40,7 @@ private:
 
     SearchHost &m_host;
     FileEvaluator &m_evaluator;
+    const PublishedOptions &m_options;
     const std::atomic<bool> &m_stopRequested;
     bool m_interrupted = false;
     std::shared_ptr<const FileNameFilter> m_filter;  // the last one compiled

@@ -2,11 +2,12 @@
 
 #include "common/paths.h"
 #include "common/tarvolinerror.h"
+#include "extract/decoderregistry.h"
 #include "textcontains.h"
 
-FileEvaluator::FileEvaluator(const RunSettings &settings, const LiveOptions &live,
+FileEvaluator::FileEvaluator(const RunSettings &settings, const PublishedOptions &options,
                              const std::atomic<bool> *stopRequested, ErrorReporter reportError)
-    : m_settings(settings), m_live(live), m_stopRequested(stopRequested),
+    : m_settings(settings), m_options(options), m_stopRequested(stopRequested),
       m_reportError(std::move(reportError))
 {
     m_buffers.stopRequested = stopRequested;
@@ -43,34 +44,30 @@ bool FileEvaluator::FileContainsTextBlock(const QString &text, const QString &pa
 
 std::optional<DecoderId> FileEvaluator::decoderFor(const QString &ext) const
 {
-    const DecoderSwitches &s = m_settings.switches;
-    const DocxDecoderChoice docx = m_live.DocxDecoder.load(std::memory_order_relaxed);
-    auto available = [](DecoderId id) { return bool(findDecoder(id)); };
-    struct Row
-    {
-        bool extensionMatches;
-        bool condition;
-        DecoderId decoder;
-    };
-    const Row rows[] = {
-        {ext == u".docx", docx == DocxDecoderChoice::MicrosoftWord && s.WordAvailable,
-         DecoderId::WordAutomation},
-        {ext == u".docx", docx == DocxDecoderChoice::BuiltinDecoder, DecoderId::DocxBuiltin},
-        {ext == u".doc", s.UseWordForDoc, DecoderId::WordAutomation},
-        {ext == u".xlsx" || ext == u".xls", s.UseExcel, DecoderId::ExcelAutomation},
-        {ext == u".pptx" || ext == u".ppt" || ext == u".pps" || ext == u".ppsx", s.UsePowerpoint,
-         DecoderId::PowerPointAutomation},
-        {ext == u".pst" || ext == u".ost" || ext == u".msg" || ext == u".oft", s.UseOutlook,
-         DecoderId::OutlookAutomation},
-        {ext == u".eml", s.UseEmlDecoder, DecoderId::Eml},
-        {ext == u".mbox", s.UseMboxDecoder, DecoderId::Mbox},
-        {ext == u".rtf", s.UseRtfDecoder, DecoderId::Rtf},
-    };
-    for (const Row &row : rows)
-        if (row.extensionMatches && row.condition && available(row.decoder))
-            return row.decoder;
-    if (ext == u".pdf" && available(DecoderId::Pdf))
-        return DecoderId::Pdf;
+    const DecoderSwitches &switches = m_settings.switches;
+    for (const DecoderRow &row : decoderTable()) {
+        if (!row.takes(ext) || !row.decode)
+            continue;
+        bool open = false;
+        switch (row.gate) {
+        case DecoderGate::Always:
+            open = switches.hasProgram(row.program);
+            break;
+        case DecoderGate::Switch:
+            open = switches.isOn(row.id);
+            break;
+        case DecoderGate::DocxBuiltin:
+        case DecoderGate::DocxOffice: {
+            const DocxDecoderChoice wanted = row.gate == DecoderGate::DocxBuiltin
+                                                 ? DocxDecoderChoice::BuiltinDecoder
+                                                 : DocxDecoderChoice::MicrosoftWord;
+            open = m_options.current()->DocxDecoder == wanted && switches.hasProgram(row.program);
+            break;
+        }
+        }
+        if (open)
+            return row.id;
+    }
     return std::nullopt;
 }
 
@@ -78,7 +75,7 @@ DecodeContext FileEvaluator::decodeContext() const
 {
     DecodeContext context;
     context.stopRequested = m_stopRequested;
-    context.pdfWay = m_live.pdfWay.load(std::memory_order_relaxed);
+    context.pdfWay = m_options.current()->pdfWay;
     context.reportFileError = [this](const QString &message, const QString &path) {
         m_reportError(message, path, FileErrorKind::DecoderReport);
     };

@@ -4,6 +4,7 @@
 #include "extract/decoder.h"
 #include "optionsnapshot.h"
 #include "plaintextsearch.h"
+#include "publishedoptions.h"
 #include "runsettings.h"
 #include "searchhost.h"
 
@@ -24,7 +25,7 @@ public:
 
     // reportError is called for every file that cannot be read or decoded; it
     // decides itself whether to show anything.
-    FileEvaluator(const RunSettings &settings, const LiveOptions &live,
+    FileEvaluator(const RunSettings &settings, const PublishedOptions &options,
                   const std::atomic<bool> *stopRequested, ErrorReporter reportError);
 
     bool isListed(const OptionSnapshot &options, const QString &path, NativeFile file);
@@ -37,8 +38,9 @@ public:
     bool FileContainsTextBlock(const QString &text, const QString &path,
                                NativeFile file, bool caseSensitive);
 
-    // The decoder row of the dispatch table that takes a file with this
-    // extension under the current switches, or nullopt for the plain-text row.
+    // The first row of the decoder table that takes a file with this extension
+    // under the run's switches and the DOCX choice of the moment, or nullopt
+    // for the plain-text row.
     std::optional<DecoderId> decoderFor(const QString &extensionLower) const;
 
 private:
@@ -50,7 +52,7 @@ private:
     DecodeContext decodeContext() const;
 
     RunSettings m_settings;
-    const LiveOptions &m_live;
+    const PublishedOptions &m_options;
     const std::atomic<bool> *m_stopRequested;
     ErrorReporter m_reportError;
     ScanBuffers m_buffers;

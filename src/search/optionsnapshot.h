@@ -2,22 +2,26 @@
 
 #include <QString>
 
-// The window's options as one folder of the walk sees them: each folder takes
-// a fresh copy at its start and keeps it until it is done.
+// The options as one folder of the walk sees them: each folder takes the
+// newest published one at its start and keeps it until it is done. The front
+// end's request fills every field, the derived ones included (the trimmed
+// texts, the line count, the size limit, the filter's "*" default).
 struct OptionSnapshot
 {
-    QString dirName;                  // the folder being listed
     bool casesensitiveignore = false;
     bool casesensitivefile = false;   // true: substring filter; false: masks
     bool casesensitivetext = false;
     qint64 EditIgnoreSizeInt64 = 0;   // size limit in bytes; 0 or less: none
     QString EditIgnoreSize;
-    QString EditIgnore;               // ignore text; empty: no ignore rule
+    QString EditIgnore;               // ignore text, one line break trimmed; empty: no ignore rule
     QString EditFileText;             // filename filter
-    QString EditText;                 // search text, lines joined by CR LF; empty: names only
-    int EditTextLinesCount = 0;
+    QString EditText;                 // search text, lines joined by CR LF, one line break
+                                      // trimmed; empty: names only
+    int EditTextLinesCount = 0;       // of the text as typed: 2 or more searches it as one block
     bool CheckBoxIncludeSubfolders = true;
     bool ListFilesWhereTextIsMissing = false;
+
+    bool operator==(const OptionSnapshot &other) const = default;
 };
 
 // Line count of a text as a multi-line edit field counts it: an empty last line

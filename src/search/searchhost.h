@@ -1,7 +1,6 @@
 #pragma once
 
 #include "myrecord.h"
-#include "optionsnapshot.h"
 
 #include <QString>
 
@@ -12,7 +11,7 @@ enum class FileErrorKind {
                    // text (a PDF that cannot be opened): the message alone ...
 };
 
-// How a run ended.
+// How a run ended. Facts only: the front end words them.
 struct RunOutcome
 {
     enum Kind {
@@ -22,23 +21,23 @@ struct RunOutcome
     };
     Kind kind = Finished;
     double elapsedSeconds = 0;
-    QString statusText;    // "Finished (Elapsed Time: 0.123 s)" or "Interrupted by user"
     QString errorMessage;
 };
 
 // The front end of a run, as the engine sees it. Every call comes from the
-// worker thread; a window implements them as blocking calls into its own thread.
+// worker thread and hands over facts; the front end words and shows them. The
+// options come through PublishedOptions, never through a call here.
 class SearchHost
 {
 public:
     virtual ~SearchHost() = default;
 
-    // At the start of every folder: fill every option field from the front end.
-    virtual void fillOptionSnapshot(OptionSnapshot &snapshot) = 0;
-    // Before a file is read for the search text; statusText is "Searching... (path)".
-    // May be shown late or skipped when files come fast.
-    virtual void searchingFile(const QString &statusText) { Q_UNUSED(statusText); }
-    // The walk has seen the stop request ("Interrupted by user").
+    // A folder is entered; it has taken its options already.
+    virtual void folderEntered(const QString &dirName) { Q_UNUSED(dirName); }
+    // Before a file is read for the search text: its full path. Comes for
+    // every such file; a front end may show it late or skip it.
+    virtual void searchingFile(const QString &path) { Q_UNUSED(path); }
+    // The walk has seen the stop request.
     virtual void interrupted() {}
     // A file was accepted; records arrive in walk order.
     virtual void recordFound(TMyRecord &&record) = 0;
@@ -48,8 +47,3 @@ public:
     // The run is over; the last call of a run.
     virtual void runEnded(const RunOutcome &outcome) = 0;
 };
-
-// "Error: " + message + CR CR + "Filename: " + path; without "Error: " for a
-// decoder's own report.
-QString fileErrorText(const QString &message, const QString &path,
-                      FileErrorKind kind = FileErrorKind::Reading);

@@ -1,6 +1,5 @@
 #include "searchrun.h"
 
-#include "common/localeformats.h"
 #include "common/paths.h"
 #include "common/tarvolinerror.h"
 #include "directorywalker.h"
@@ -10,8 +9,8 @@
 #include <QElapsedTimer>
 
 SearchRun::SearchRun(SearchHost &host, const RunSettings &settings,
-                     std::shared_ptr<const LiveOptions> live)
-    : m_host(host), m_settings(settings), m_live(std::move(live))
+                     std::shared_ptr<const PublishedOptions> options)
+    : m_host(host), m_settings(settings), m_options(std::move(options))
 {
 }
 
@@ -39,14 +38,14 @@ RunOutcome SearchRun::run(const QString &rootFolder)
 {
     QElapsedTimer stopwatch;
     stopwatch.start();
-    const LiveOptions &live = *m_live;
+    const PublishedOptions &options = *m_options;
     FileEvaluator evaluator(
-        m_settings, live, &m_stopRequested,
-        [this, &live](const QString &message, const QString &path, FileErrorKind kind) {
-            if (live.ShowErrorsFlag.load(std::memory_order_relaxed))
+        m_settings, options, &m_stopRequested,
+        [this, &options](const QString &message, const QString &path, FileErrorKind kind) {
+            if (options.current()->ShowErrorsFlag)
                 m_host.fileError(message, path, kind);
         });
-    DirectoryWalker walker(m_host, evaluator, m_stopRequested);
+    DirectoryWalker walker(m_host, evaluator, options, m_stopRequested);
     RunOutcome outcome;
     try {
         walker.AddAllFilesInDir(paths::excludeTrailingSeparator(rootFolder));
@@ -59,10 +58,6 @@ RunOutcome SearchRun::run(const QString &rootFolder)
         outcome.errorMessage = QString::fromLocal8Bit(e.what());
     }
     outcome.elapsedSeconds = double(stopwatch.nsecsElapsed()) / 1e9;
-    if (outcome.kind == RunOutcome::Finished)
-        outcome.statusText = finishedStatusText(outcome.elapsedSeconds);
-    else if (outcome.kind == RunOutcome::Interrupted)
-        outcome.statusText = interruptedStatusText();
     m_host.runEnded(outcome);
     return outcome;
 }
@@ -75,15 +70,4 @@ QString filterProblem(const QString &filterText, bool substringMode)
         return e.message();
     }
     return {};
-}
-
-QString finishedStatusText(double elapsedSeconds)
-{
-    return QStringLiteral("Finished (Elapsed Time: ") + localeformats::formatSeconds(elapsedSeconds) +
-           QStringLiteral(" s)");
-}
-
-QString interruptedStatusText()
-{
-    return QStringLiteral("Interrupted by user");
 }

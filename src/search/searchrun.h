@@ -1,5 +1,6 @@
 #pragma once
 
+#include "publishedoptions.h"
 #include "runsettings.h"
 #include "searchhost.h"
 
@@ -9,12 +10,14 @@
 #include <thread>
 
 // One search run: walks a folder on its own worker thread (or on the caller's,
-// with run()), reports to the host, and ends with host.runEnded(). Only the
-// stop request may be made from another thread while it runs.
+// with run()), reads its options from the published ones, reports to the host,
+// and ends with host.runEnded(). Only the stop request may be made from
+// another thread while it runs.
 class SearchRun
 {
 public:
-    SearchRun(SearchHost &host, const RunSettings &settings, std::shared_ptr<const LiveOptions> live);
+    SearchRun(SearchHost &host, const RunSettings &settings,
+              std::shared_ptr<const PublishedOptions> options);
     ~SearchRun();  // asks a running worker to stop and waits for it
     SearchRun(const SearchRun &) = delete;
     SearchRun &operator=(const SearchRun &) = delete;
@@ -33,7 +36,7 @@ public:
 private:
     SearchHost &m_host;
     RunSettings m_settings;
-    std::shared_ptr<const LiveOptions> m_live;
+    std::shared_ptr<const PublishedOptions> m_options;
     std::atomic<bool> m_stopRequested{false};
     std::thread m_thread;
 };
@@ -41,7 +44,3 @@ private:
 // Checks a filename filter before a run: the message of its first invalid mask,
 // or an empty string when it is valid. Substring filters are always valid.
 QString filterProblem(const QString &filterText, bool substringMode);
-
-// "Finished (Elapsed Time: 1.250 s)" with the locale's decimal separator.
-QString finishedStatusText(double elapsedSeconds);
-QString interruptedStatusText();

@@ -10,6 +10,7 @@
 #include "elidedlabel.h"
 #include "results/fileiconsource.h"
 #include "results/resultmodel.h"
+#include "search/publishedoptions.h"
 #include "search/searchrun.h"
 #include "tappformtext.h"
 #include "windowsearchhost.h"
@@ -29,7 +30,7 @@ using namespace tappform;
 
 TAppForm::TAppForm(SettingsStore &settings, AppFormEnvironment environment, QWidget *parent)
     : QMainWindow(parent), m_settings(settings), m_env(std::move(environment)),
-      m_live(std::make_shared<LiveOptions>())
+      m_published(std::make_shared<PublishedOptions>(m_request.liveOptions()))
 {
     setObjectName(QStringLiteral("AppForm"));
     // Version information: the caption and the version text.
@@ -50,6 +51,7 @@ TAppForm::TAppForm(SettingsStore &settings, AppFormEnvironment environment, QWid
     m_history->setWriteErrorHandler(
         [this](const QString &message) { reportSettingsWriteError(message); });
     connectSettings();
+    bindRequest();
     restoreSettings();
     m_windowReady = true;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "app/runchoices.h"
+#include "app/searchrequest.h"
 #include "search/runsettings.h"
 #include "search/searchhost.h"
 
 #include <QMainWindow>
 #include <QStringList>
 #include <QUrl>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -23,11 +25,11 @@ class QToolButton;
 class BalloonHint;
 class DirectoryHistory;
 class ElidedLabel;
+class PublishedOptions;
 class ResultModel;
 class SearchRun;
 class SettingsStore;
 class WindowSearchHost;
-struct OptionSnapshot;
 struct RunOutcome;
 struct TMyRecord;
 
@@ -62,7 +64,7 @@ public:
     // search, kept without one trailing separator, shown in the directory
     // field (which stores "Folder") and remembered in the directory history.
     void KlasorDegisti(const QString &folder);
-    const QString &currentFolder() const { return m_currentFolder; }
+    const QString &currentFolder() const { return m_request.folder; }
     const DirectoryHistory &directoryHistory() const { return *m_history; }
 
     ResultModel *resultModel() const { return m_model; }
@@ -72,8 +74,10 @@ public:
     QString listSeparator() const { return m_listSeparator; }
     // The decoder switches and encoding of the last run started.
     const RunSettings &lastRunSettings() const { return m_lastRunSettings; }
-    // The options the worker reads each time it needs them.
-    const LiveOptions &liveOptions() const { return *m_live; }
+    // The search as the controls stand, and what was last published of it to
+    // the worker.
+    const SearchRequest &request() const { return m_request; }
+    std::shared_ptr<const LiveOptions> liveOptions() const;
 
     // Handlers, public so that the window's parts can be driven directly.
     void Button1Click();
@@ -95,6 +99,7 @@ private:
     QAction *addAction(QMenu *menu, const QString &caption, const QString &name,
                        bool checkable = false);
     void connectSettings();
+    void bindRequest();
 
     // Start-up and the window's place
     void restoreSettings();
@@ -114,15 +119,16 @@ private:
     void restoreCheckBox(const QString &key, QCheckBox *box);
     void viewOptionsChanged();
 
+    // The search request: every change of a control reaches it, and what the
+    // worker reads is published at once.
+    void updateRequest(const std::function<void(SearchRequest &)> &change);
+
     // A search run
-    void fillSnapshot(OptionSnapshot &snapshot);
     void deliverRecords(std::vector<TMyRecord> &&records, const QString &progress);
     void showFileError(const QString &message, const QString &path, FileErrorKind kind);
     void runEnded(const RunOutcome &outcome);
     void IslemBitti(const QString &statusText);
     void setSearchControlsEnabled(bool enabled);
-    DecoderChoices decoderChoices() const;
-    EncodingChoice encodingChoice() const;
     void stopRunAndWait();
 
     // Menu items
@@ -142,12 +148,12 @@ private:
 
     SettingsStore &m_settings;
     AppFormEnvironment m_env;
-    std::shared_ptr<LiveOptions> m_live;
+    SearchRequest m_request;
+    std::shared_ptr<PublishedOptions> m_published;
     bool m_windowReady = false;
     bool m_commandLineHandled = false;
     bool m_restoringSettings = false;
     bool m_closeWhenIdle = false;
-    QString m_currentFolder;
     QString m_versionText;
     QString m_listSeparator;
     QString m_shownWriteError;
@@ -196,13 +202,7 @@ private:
     QAction *m_xpdf1 = nullptr;
     QAction *m_builtinDecoder1 = nullptr;
     QAction *m_microsoftWord1 = nullptr;
-    QAction *m_decodeDoc1 = nullptr;
-    QAction *m_decodeExcel1 = nullptr;
-    QAction *m_decodePowerpoint1 = nullptr;
-    QAction *m_decodeRtf1 = nullptr;
-    QAction *m_decodeOutlook1 = nullptr;
-    QAction *m_decodeEml1 = nullptr;
-    QAction *m_decodeMbox1 = nullptr;
+    std::array<QAction *, decoderCount> m_decoderItems{}; // the switches of the decoder table
     QAction *m_automaticDetection1 = nullptr;
     QList<QPair<QAction *, TextEncoding>> m_encodingItems;
     QAction *m_showErrors1 = nullptr;

@@ -5,6 +5,7 @@
 #include "balloonhint.h"
 #include "common/textencoding.h"
 #include "elidedlabel.h"
+#include "extract/decoderregistry.h"
 #include "results/resultmodel.h"
 #include "tappformtext.h"
 #include "windowsearchhost.h"
@@ -105,22 +106,19 @@ void TAppForm::buildMenus()
     docxGroup->addAction(m_microsoftWord1);
     m_builtinDecoder1->setChecked(true);
 
-    m_decodeDoc1 = addAction(options, QStringLiteral("Decode Word Files (DOC)"),
-                             QStringLiteral("DecodeWordFilesDOC1"), true);
-    m_decodeExcel1 = addAction(options, QStringLiteral("Decode Excel Files"),
-                               QStringLiteral("DecodeExcelFiles1"), true);
-    m_decodePowerpoint1 = addAction(options, QStringLiteral("Decode Powerpoint Files"),
-                                    QStringLiteral("DecodePowerpointFiles1"), true);
-    m_decodeRtf1 = addAction(options, QStringLiteral("Decode RTF Files"),
-                             QStringLiteral("DecodeRTFFiles1"), true);
-    QMenu *mail = options->addMenu(QStringLiteral("Decode Email Files"));
-    mail->setObjectName(QStringLiteral("DecodeEmailFiles1"));
-    m_decodeOutlook1 = addAction(mail, QStringLiteral("Decode Outlook Files (PST, OST, MSG, OFT)"),
-                                 QStringLiteral("DecodeOutlookFilesPSTOSTMSGOFT1"), true);
-    m_decodeEml1 = addAction(mail, QStringLiteral("Decode EML Files"),
-                             QStringLiteral("DecodeEMLFiles1"), true);
-    m_decodeMbox1 = addAction(mail, QStringLiteral("Decode MBOX Files"),
-                              QStringLiteral("DecodeMBOXFiles1"), true);
+    // The decoder switches, as the decoder table lists them.
+    QMenu *mail = nullptr;
+    for (const DecoderRow *row : decoderRowsInMenuOrder()) {
+        if (!row->hasSwitch())
+            continue;
+        if (row->menu == DecoderMenu::EmailFiles && !mail) {
+            mail = options->addMenu(QStringLiteral("Decode Email Files"));
+            mail->setObjectName(QStringLiteral("DecodeEmailFiles1"));
+        }
+        m_decoderItems[std::size_t(row->id)] = addAction(
+            row->menu == DecoderMenu::EmailFiles ? mail : options,
+            QString::fromLatin1(row->menuCaption), QString::fromLatin1(row->menuObjectName), true);
+    }
     options->addSeparator();
 
     QMenu *encoding = options->addMenu(QStringLiteral("Text Encoding"));

@@ -19,7 +19,7 @@ using namespace tappform;
 
 void TAppForm::BitBtn1Click()
 {
-    QFileDialog dialog(this, QStringLiteral("Select folder:"), m_currentFolder);
+    QFileDialog dialog(this, QStringLiteral("Select folder:"), m_request.folder);
     dialog.setObjectName(QStringLiteral("FolderBrowser"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::Directory);
@@ -27,8 +27,8 @@ void TAppForm::BitBtn1Click()
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Select"));
     // The current folder is the initial name too, so that "Select" at once
     // keeps it; Qt shows it chosen in its parent folder.
-    if (QFileInfo(m_currentFolder).isDir())
-        dialog.selectFile(m_currentFolder);
+    if (QFileInfo(m_request.folder).isDir())
+        dialog.selectFile(m_request.folder);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QStringList chosen = dialog.selectedFiles();

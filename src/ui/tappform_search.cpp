@@ -3,14 +3,13 @@
 #include "tappform.h"
 
 #include "app/directoryhistory.h"
+#include "app/runtexts.h"
 #include "common/paths.h"
 #include "custommessagedialog.h"
 #include "elidedlabel.h"
 #include "results/displayname.h"
 #include "results/resultmodel.h"
-#include "search/optionsnapshot.h"
 #include "search/searchrun.h"
-#include "search/sizelimit.h"
 #include "tappformtext.h"
 #include "windowsearchhost.h"
 
@@ -33,35 +32,13 @@ using namespace tappform;
 
 void TAppForm::KlasorDegisti(const QString &folder)
 {
-    m_currentFolder = paths::excludeTrailingSeparator(folder);
-    m_labelDirectory->setText(m_currentFolder);
+    updateRequest(
+        [&folder](SearchRequest &r) { r.folder = paths::excludeTrailingSeparator(folder); });
+    m_labelDirectory->setText(m_request.folder);
     if (m_history->isEnabled()) {
-        m_history->add(m_currentFolder);
+        m_history->add(m_request.folder);
         ReopenYukle();
     }
-}
-
-DecoderChoices TAppForm::decoderChoices() const
-{
-    DecoderChoices c;
-    c.decodeDoc = m_decodeDoc1->isChecked();
-    c.decodeExcel = m_decodeExcel1->isChecked();
-    c.decodePowerpoint = m_decodePowerpoint1->isChecked();
-    c.decodeRtf = m_decodeRtf1->isChecked();
-    c.decodeOutlook = m_decodeOutlook1->isChecked();
-    c.decodeEml = m_decodeEml1->isChecked();
-    c.decodeMbox = m_decodeMbox1->isChecked();
-    return c;
-}
-
-EncodingChoice TAppForm::encodingChoice() const
-{
-    if (m_automaticDetection1->isChecked())
-        return {};
-    for (const auto &[item, encoding] : m_encodingItems)
-        if (item->isChecked())
-            return {false, encoding};
-    return {};
 }
 
 void TAppForm::setSearchControlsEnabled(bool enabled)
@@ -85,10 +62,7 @@ void TAppForm::Button1Click()
         return;
     }
     // A mask that cannot be read is the user's to mend, before anything starts.
-    const bool substringFilter = m_checkBoxFile->isChecked();
-    const QString filter =
-        m_editFile->text().isEmpty() && !substringFilter ? QStringLiteral("*") : m_editFile->text();
-    const QString problem = filterProblem(filter, substringFilter);
+    const QString problem = m_request.problem();
     if (!problem.isEmpty()) {
         showWarningBox(this, problem);
         m_editFile->setFocus();
@@ -99,27 +73,21 @@ void TAppForm::Button1Click()
     setSearchControlsEnabled(false);
     m_button1->setText(QStringLiteral("STOP"));
     m_model->setSortedColumn(FileColumn);
-    if (m_editFile->text().isEmpty() && !substringFilter)
-        m_editFile->setText(QStringLiteral("*"));
+    if (m_editFile->text() != m_request.filterText())
+        m_editFile->setText(m_request.filterText()); // "*" into an empty filter of masks
     m_statusPanel0->clear();
     m_statusPanel1->setText(QStringLiteral("Searching..."));
     m_model->clear(); // also puts the icon list back to its two pictures
     m_listView1->horizontalHeader()->setSortIndicatorShown(false);
 
-    RunSettings settings;
-    settings.switches = decoderSwitchesFor(decoderChoices(), m_env.office);
-    if (!m_editText->document()->isEmpty())
+    const RunSettings settings = m_request.runSettings(m_env.office);
+    if (!m_request.EditText.isEmpty())
         m_buttonShowLines->setEnabled(true);
     m_buttonExport->setEnabled(true);
-    const EncodingChoice encoding = encodingChoice();
-    settings.AutoDetectEncoding = encoding.automatic;
-    if (!encoding.automatic)
-        settings.ForcedEncoding = encoding.forced;
     m_lastRunSettings = settings;
     KlasorDegisti(directory);
 
     WindowSearchHost::Handlers handlers;
-    handlers.fillSnapshot = [this](OptionSnapshot &s) { fillSnapshot(s); };
     handlers.deliver = [this](std::vector<TMyRecord> &&records, const QString &progress) {
         deliverRecords(std::move(records), progress);
     };
@@ -128,25 +96,8 @@ void TAppForm::Button1Click()
     };
     handlers.ended = [this](const RunOutcome &outcome) { runEnded(outcome); };
     m_host = std::make_unique<WindowSearchHost>(std::move(handlers));
-    m_run = std::make_unique<SearchRun>(*m_host, settings, m_live);
-    // The worker's first call asks for the options, which waits until this
-    // handler has returned.
-    m_run->start(m_currentFolder);
-}
-
-void TAppForm::fillSnapshot(OptionSnapshot &s)
-{
-    s.casesensitiveignore = m_checkBoxIgnore->isChecked();
-    s.casesensitivefile = m_checkBoxFile->isChecked();
-    s.casesensitivetext = m_checkBoxText->isChecked();
-    s.EditIgnoreSize = m_editIgnoreSize->text();
-    s.EditIgnoreSizeInt64 = parseSizeLimit(s.EditIgnoreSize);
-    s.EditIgnore = crlfText(m_editIgnore);
-    s.EditFileText = m_editFile->text();
-    s.EditText = crlfText(m_editText);
-    s.EditTextLinesCount = editLineCount(s.EditText);
-    s.CheckBoxIncludeSubfolders = m_checkBox3->isChecked();
-    s.ListFilesWhereTextIsMissing = m_listMissing1->isChecked();
+    m_run = std::make_unique<SearchRun>(*m_host, settings, m_published);
+    m_run->start(m_request.folder);
 }
 
 void TAppForm::deliverRecords(std::vector<TMyRecord> &&records, const QString &progress)
@@ -170,10 +121,12 @@ void TAppForm::runEnded(const RunOutcome &outcome)
         // The run was cut short: the window becomes usable again all the same,
         // and says why.
         IslemBitti(QStringLiteral("Error: ") + outcome.errorMessage);
-        if (m_live->ShowErrorsFlag.load())
+        if (m_request.ShowErrorsFlag)
             showErrorBox(this, outcome.errorMessage);
     } else {
-        IslemBitti(outcome.statusText);
+        IslemBitti(outcome.kind == RunOutcome::Interrupted
+                       ? interruptedStatusText()
+                       : finishedStatusText(outcome.elapsedSeconds));
         QApplication::beep();
     }
     if (m_closeWhenIdle)

@@ -8,6 +8,7 @@
 #include "common/textencoding.h"
 #include "custommessagedialog.h"
 #include "elidedlabel.h"
+#include "extract/decoderregistry.h"
 #include "extract/pdftotextconverter.h"
 #include "results/resultmodel.h"
 #include "tappformtext.h"
@@ -54,27 +55,15 @@ void TAppForm::connectSettings()
     for (QCheckBox *box : {m_checkBox2, m_checkBox4, m_checkBox6})
         connect(box, &QCheckBox::toggled, this, &TAppForm::viewOptionsChanged);
 
-    const struct
-    {
-        QAction *item;
-        const char *key;
-    } switches[] = {
-        {m_decodeDoc1, "DecodeDOC"},
-        {m_decodeExcel1, "DecodeExcel"},
-        {m_decodePowerpoint1, "DecodePowerpoint"},
-        {m_decodeRtf1, "DecodeRTF"},
-        {m_decodeOutlook1, "DecodeOutlook"},
-        {m_decodeEml1, "DecodeEML"},
-        {m_decodeMbox1, "DecodeMBOX"},
-        {m_showErrors1, "ShowErrors"},
-    };
-    for (const auto &s : switches) {
-        const QString key = QString::fromLatin1(s.key);
-        connect(s.item, &QAction::toggled, this,
+    for (const DecoderRow &row : decoderTable()) {
+        if (!row.hasSwitch())
+            continue;
+        const QString key = row.key();
+        connect(m_decoderItems[std::size_t(row.id)], &QAction::toggled, this,
                 [this, key](bool on) { m_settings.setSwitch(key, on); });
     }
     connect(m_showErrors1, &QAction::toggled, this,
-            [this](bool on) { m_live->ShowErrorsFlag.store(on); });
+            [this](bool on) { m_settings.setSwitch(QStringLiteral("ShowErrors"), on); });
 
     connect(m_searchText1, &QAction::toggled, this, [this](bool on) {
         setFindTextRowShown(on);
@@ -122,19 +111,19 @@ void TAppForm::connectSettings()
         {m_microsoftWord1, DocxDecoderChoice::MicrosoftWord}};
     for (const auto &[item, choice] : docxItems) {
         onChosen(item, [this, choice = choice] {
-            m_live->DocxDecoder.store(choice);
+            updateRequest([choice](SearchRequest &r) { r.DocxDecoder = choice; });
             m_settings.setValue(QStringLiteral("DocxProcessing"), docxSettingValue(choice));
         });
     }
-    onChosen(m_automaticDetection1, [this] {
-        m_settings.setValue(QStringLiteral("TextEncoding"), encodingSettingValue(EncodingChoice{}));
-    });
-    for (const auto &[item, encoding] : m_encodingItems) {
-        onChosen(item, [this, encoding = encoding] {
-            m_settings.setValue(QStringLiteral("TextEncoding"),
-                                encodingSettingValue({false, encoding}));
+    auto chooseEncoding = [this](EncodingChoice choice) {
+        updateRequest([choice](SearchRequest &r) { r.encoding = choice; });
+        m_settings.setValue(QStringLiteral("TextEncoding"), encodingSettingValue(choice));
+    };
+    onChosen(m_automaticDetection1, [chooseEncoding] { chooseEncoding(EncodingChoice{}); });
+    for (const auto &[item, encoding] : m_encodingItems)
+        onChosen(item, [chooseEncoding, encoding = encoding] {
+            chooseEncoding({false, encoding});
         });
-    }
 
     // A line box takes a pasted line break as it stands; the store keeps such
     // a text whole instead of breaking the file's line.
@@ -188,15 +177,18 @@ void TAppForm::setIgnoreSizeRowShown(bool shown)
         m_editIgnoreSize->setText(QString::number(limit));
     } else {
         // The stored limit keeps its value while the box is emptied.
-        const QSignalBlocker quiet(m_editIgnoreSize);
-        m_editIgnoreSize->clear();
+        {
+            const QSignalBlocker quiet(m_editIgnoreSize);
+            m_editIgnoreSize->clear();
+        }
+        updateRequest([](SearchRequest &r) { r.EditIgnoreSize.clear(); });
     }
     m_panelIgnoreSize->setVisible(shown);
 }
 
 void TAppForm::choosePdfWay(PdfWay way)
 {
-    m_live->pdfWay.store(way);
+    updateRequest([way](SearchRequest &r) { r.pdfWay = way; });
     m_settings.setValue(QStringLiteral("PdfProcessing"), pdfWaySettingValue(way));
 }
 
@@ -207,7 +199,7 @@ bool TAppForm::xpdfChosen()
     const XpdfAvailability xpdf = checkXpdfAvailable();
     if (xpdf.found)
         return true;
-    const PdfWay former = m_live->pdfWay.load();
+    const PdfWay former = m_request.pdfWay;
     (former == PdfWay::PlainText ? m_plainText1 : m_pdfium1)->setChecked(true);
     QTimer::singleShot(0, this, [this, text = xpdf.warningText] {
         CustomMessageDialog(this, text, MessageKind::Warning, QMessageBox::Ok,
@@ -221,15 +213,11 @@ void TAppForm::CheckBoxFileClick(bool checked)
     // Case-sensitive names are matched as a plain part of the name, so the
     // wildcards go; without case they come back around the text. The state
     // restored at start-up leaves the stored filter as it is.
-    if (!m_restoringSettings) {
-        QString filter = m_editFile->text();
-        if (checked) {
-            filter.remove(u'*');
-            filter.remove(u'?');
-        } else {
-            filter = filter.isEmpty() ? QStringLiteral("*") : u'*' + filter + u'*';
-        }
-        m_editFile->setText(filter);
+    if (m_restoringSettings) {
+        updateRequest([checked](SearchRequest &r) { r.casesensitivefile = checked; });
+    } else {
+        updateRequest([checked](SearchRequest &r) { r.setFilterCaseSensitive(checked); });
+        m_editFile->setText(m_request.EditFileText);
     }
     m_settings.setSwitch(QStringLiteral("CheckBoxFile"), checked);
 }
@@ -273,7 +261,6 @@ void TAppForm::restoreSettings()
     restoreWindowGeometry();
 
     restoreSwitch(QStringLiteral("ShowErrors"), m_showErrors1);
-    m_live->ShowErrorsFlag.store(m_showErrors1->isChecked());
 
     QHeaderView *header = m_listView1->horizontalHeader();
     const char *columnKeys[] = {"Column1", "Column2"};
@@ -311,17 +298,12 @@ void TAppForm::restoreSettings()
             if (!encoding->automatic && e == encoding->forced)
                 item->setChecked(true);
     }
-    m_live->DocxDecoder.store(DocxDecoderChoice::BuiltinDecoder);
     if (docxChoiceFromSetting(m_settings.value(QStringLiteral("DocxProcessing"), {})) ==
         DocxDecoderChoice::MicrosoftWord)
         m_microsoftWord1->setChecked(true);
-    restoreSwitch(QStringLiteral("DecodeDOC"), m_decodeDoc1);
-    restoreSwitch(QStringLiteral("DecodeExcel"), m_decodeExcel1);
-    restoreSwitch(QStringLiteral("DecodePowerpoint"), m_decodePowerpoint1);
-    restoreSwitch(QStringLiteral("DecodeRTF"), m_decodeRtf1);
-    restoreSwitch(QStringLiteral("DecodeOutlook"), m_decodeOutlook1);
-    restoreSwitch(QStringLiteral("DecodeEML"), m_decodeEml1);
-    restoreSwitch(QStringLiteral("DecodeMBOX"), m_decodeMbox1);
+    for (const DecoderRow &row : decoderTable())
+        if (row.hasSwitch())
+            restoreSwitch(row.key(), m_decoderItems[std::size_t(row.id)]);
 
     // Restoring the case box of the filter never rewrites the filter.
     restoreCheckBox(QStringLiteral("CheckBoxFile"), m_checkBoxFile);

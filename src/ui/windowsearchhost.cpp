@@ -1,5 +1,7 @@
 #include "windowsearchhost.h"
 
+#include "app/runtexts.h"
+
 #include <QMetaObject>
 #include <QThread>
 
@@ -9,28 +11,6 @@ WindowSearchHost::WindowSearchHost(Handlers handlers, QObject *parent)
     m_batchTimer.setSingleShot(true);
     m_batchTimer.setInterval(batchIntervalMs);
     connect(&m_batchTimer, &QTimer::timeout, this, &WindowSearchHost::flush);
-}
-
-void WindowSearchHost::fillOptionSnapshot(OptionSnapshot &snapshot)
-{
-    if (!m_detached.load()) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, &snapshot] {
-                if (!m_detached.load())
-                    m_handlers.fillSnapshot(snapshot);
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    std::lock_guard lock(m_mutex);
-    if (m_detached.load() && m_haveSnapshot) {
-        const QString dirName = snapshot.dirName;
-        snapshot = m_lastSnapshot;
-        snapshot.dirName = dirName;
-    } else {
-        m_lastSnapshot = snapshot;
-        m_haveSnapshot = true;
-    }
 }
 
 void WindowSearchHost::wake()
@@ -48,16 +28,18 @@ void WindowSearchHost::wake()
         Qt::QueuedConnection);
 }
 
-void WindowSearchHost::searchingFile(const QString &statusText)
+void WindowSearchHost::searchingFile(const QString &path)
 {
     std::lock_guard lock(m_mutex);
-    m_pendingProgress = statusText;
+    m_pendingPath = path;
     wake();
 }
 
 void WindowSearchHost::interrupted()
 {
-    searchingFile(QStringLiteral("Interrupted by user"));
+    std::lock_guard lock(m_mutex);
+    m_pendingInterrupted = true;
+    wake();
 }
 
 void WindowSearchHost::recordFound(TMyRecord &&record)
@@ -98,16 +80,22 @@ void WindowSearchHost::flush()
 {
     Q_ASSERT(QThread::currentThread() == thread());
     std::vector<TMyRecord> records;
-    QString progress;
+    QString path;
+    bool interrupted = false;
     {
         std::lock_guard lock(m_mutex);
         records.swap(m_pendingRecords);
-        progress.swap(m_pendingProgress);
+        path.swap(m_pendingPath);
+        std::swap(interrupted, m_pendingInterrupted);
         m_wakePosted = false;
     }
     m_batchTimer.stop();
     if (m_detached.load())
         return;
+    // The stop request is the last word: no file is searched after it.
+    const QString progress = interrupted     ? interruptedStatusText()
+                             : path.isNull() ? QString()
+                                             : searchingStatusText(path);
     if (!records.empty() || !progress.isNull())
         m_handlers.deliver(std::move(records), progress);
 }

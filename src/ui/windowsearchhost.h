@@ -13,12 +13,14 @@
 
 // The window's side of one search run. The engine calls it on the worker
 // thread; it reaches the window on the window's thread:
-// - the option snapshot and per-file errors block the worker until the window
-//   has answered (an open error box keeps the worker waiting);
-// - found records and the progress text are collected and handed over in
-//   batches, at most every few dozen milliseconds, so that a fast search never
-//   floods the window and the view never sees a record being moved;
+// - per-file errors block the worker until the window has answered (an open
+//   error box keeps the worker waiting);
+// - found records and the progress are collected and handed over in batches,
+//   at most every few dozen milliseconds, so that a fast search never floods
+//   the window and the view never sees a record being moved; the progress is
+//   worded only for the batch ("Searching... (path)", "Interrupted by user");
 // - the end of the run arrives after the last batch.
+// The options never pass through here: the worker reads the published ones.
 class WindowSearchHost : public QObject, public SearchHost
 {
     Q_OBJECT
@@ -26,7 +28,6 @@ class WindowSearchHost : public QObject, public SearchHost
 public:
     struct Handlers
     {
-        std::function<void(OptionSnapshot &)> fillSnapshot;
         // A batch of records (possibly empty) and the newest progress text
         // (null when there is none since the last batch).
         std::function<void(std::vector<TMyRecord> &&, const QString &)> deliver;
@@ -38,8 +39,7 @@ public:
     explicit WindowSearchHost(Handlers handlers, QObject *parent = nullptr);
 
     // SearchHost, called on the worker thread.
-    void fillOptionSnapshot(OptionSnapshot &snapshot) override;
-    void searchingFile(const QString &statusText) override;
+    void searchingFile(const QString &path) override;
     void interrupted() override;
     void recordFound(TMyRecord &&record) override;
     void fileError(const QString &message, const QString &path, FileErrorKind kind) override;
@@ -47,9 +47,9 @@ public:
 
     // Window thread: hands over what has been collected.
     void flush();
-    // Window thread: from now on nothing reaches the window any more; the
-    // worker gets the last snapshot again, errors are dropped, and the end is
-    // only noted. Used when the window goes away during a run.
+    // Window thread: from now on nothing reaches the window any more; errors
+    // are dropped, and the end is only noted. Used when the window goes away
+    // during a run.
     void detach();
     // True once the worker has made its last call.
     bool ended() const { return m_ended.load(); }
@@ -70,8 +70,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_endedChanged;
     std::vector<TMyRecord> m_pendingRecords;
-    QString m_pendingProgress;
+    QString m_pendingPath; // the newest file searched since the last batch
+    bool m_pendingInterrupted = false;
     bool m_wakePosted = false;
-    OptionSnapshot m_lastSnapshot;
-    bool m_haveSnapshot = false;
 };

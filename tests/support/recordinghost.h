@@ -1,34 +1,33 @@
 #pragma once
 
+#include "app/runtexts.h"
 #include "search/searchhost.h"
 
 #include <QStringList>
 #include <functional>
 #include <vector>
 
-// A search host that hands out fixed options and records everything the run
-// reports.
+// A search host that records everything the run reports.
 class RecordingHost : public SearchHost
 {
 public:
-    OptionSnapshot options;
     std::vector<TMyRecord> records;
-    QStringList progress;
+    QStringList progress;    // the path of each file searched for a text
     QStringList errors;      // fileErrorText of each error
-    QStringList folders;     // dirName of each snapshot, in order
+    QStringList folders;     // each folder entered, in order
     int interruptions = 0;
     RunOutcome outcome;
     int endings = 0;
     std::function<void(const TMyRecord &)> onRecord;  // e.g. to press STOP
+    std::function<void(const QString &)> onFolder;    // e.g. to change an option
 
-    void fillOptionSnapshot(OptionSnapshot &snapshot) override
+    void folderEntered(const QString &dirName) override
     {
-        folders.append(snapshot.dirName);
-        const QString dirName = snapshot.dirName;
-        snapshot = options;
-        snapshot.dirName = dirName;
+        folders.append(dirName);
+        if (onFolder)
+            onFolder(dirName);
     }
-    void searchingFile(const QString &statusText) override { progress.append(statusText); }
+    void searchingFile(const QString &path) override { progress.append(path); }
     void interrupted() override { ++interruptions; }
     void recordFound(TMyRecord &&record) override
     {
